@@ -1,6 +1,7 @@
 // Every route of the server. Paths are exact unless `prefix` is set; any path
 // not listed goes to the page route.
 #include "host/routes_data.h"
+#include "host/routes_patch.h"
 #include "host/routes_system.h"
 
 namespace orbela::host {
@@ -11,6 +12,7 @@ const std::vector<Route>& routeTable() {
       {"/api/load", false, Methods::kAny, serveLoad},
       {"/api/save", false, Methods::kPostOnly, serveSave},
       {"/api/info", false, Methods::kAny, serveInfo},
+      {"/api/patch", false, Methods::kPostOnly, servePatch},
       {"/api/open", false, Methods::kAny, serveOpen},
   };
   return table;
