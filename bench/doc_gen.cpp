@@ -67,6 +67,7 @@ void append(std::string& out, const char* format, auto... values) {
 
 // One collection being filled: its records joined by commas.
 struct Collection {
+  explicit Collection(std::string_view collectionName) : name(collectionName) {}
   std::string_view name;
   std::string text;
   std::vector<std::string> ids;

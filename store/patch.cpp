@@ -6,11 +6,15 @@
 #include <unordered_set>
 #include <utility>
 
+#include "store/layout.h"
 #include "store/patch_names.h"
 
 namespace orbela::store {
 
 namespace od = simdjson::ondemand;
+
+static_assert(layout::kReadPadding >= simdjson::SIMDJSON_PADDING,
+              "the data file is read with room for the parser's read-ahead");
 
 namespace {
 

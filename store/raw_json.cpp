@@ -24,6 +24,13 @@ simdjson::padded_string_view paddedView(std::string_view text) {
                                       text.size() + simdjson::SIMDJSON_PADDING);
 }
 
+// A parser that never parsed has no buffers yet and crashes on empty text,
+// so empty text is refused before it reaches the parser.
+simdjson::error_code iterate(od::parser& parser, std::string_view text, od::document* doc) {
+  if (text.empty()) return simdjson::EMPTY;
+  return parser.iterate(paddedView(text)).get(*doc);
+}
+
 // A record's `id` when it is a non-empty string; the object is left at its start.
 error_code readId(od::object& object, std::string* id) {
   id->clear();
@@ -93,7 +100,7 @@ error_code readRawRecord(od::value value, RawRecord* record) {
 
 error_code readRawMembers(od::parser& parser, std::string_view text, RawMembers* members) {
   od::document doc;
-  if (error_code error = parser.iterate(paddedView(text)).get(doc)) return error;
+  if (error_code error = iterate(parser, text, &doc)) return error;
   od::object object;
   if (error_code error = doc.get_object().get(object)) return error;
   for (auto field : object) {
@@ -111,7 +118,7 @@ error_code readRawMembers(od::parser& parser, std::string_view text, RawMembers*
 error_code readRawRecords(od::parser& parser, std::string_view text,
                           std::vector<RawRecord>* records) {
   od::document doc;
-  if (error_code error = parser.iterate(paddedView(text)).get(doc)) return error;
+  if (error_code error = iterate(parser, text, &doc)) return error;
   od::array array;
   if (error_code error = doc.get_array().get(array)) return error;
   for (auto element : array) {
