@@ -284,7 +284,9 @@ Status mergePatch(std::string& stored, const Patch& patch, std::string_view stam
                   std::string* merged) {
   if (stored.empty()) return Status::notFound("no data");
   padForParsing(stored);
-  od::parser parser;
+  // Kept per thread: a fresh parser pays again for the index buffers of the
+  // whole document, the same trade the write's validation makes.
+  thread_local od::parser parser;
   WorkingDoc doc;
   if (readRawMembers(parser, stored, &doc.members)) return Status::badInput("bad stored json");
   if (Status status = mergeSets(parser, patch, doc); !status) return status;

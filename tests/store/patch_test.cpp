@@ -66,6 +66,10 @@ const MergeCase kMergeCases[] = {
      "{\"alpha\":-0.0,\"company\":{\"z\":1, \"a\":\"\\n\"},\"meta\":{\"updatedAt\":\"S\"},"
      "\"quotes\":[{\"b\":1.10, \"id\":\"q1\"},{\"id\":\"q2\",\"n\":1e2,\"s\":\"\\u00e9\\/\"},"
      "{\"id\":\"q3\",\"x\":1.50}],\"zeta\":[ 1.10 , 1e2 ]}"},
+    {"quotes, brackets and escapes inside strings do not end a member",
+     R"({"n\u0061me":"x\"}y","b":[{"s":"]\\"},"{["]})",
+     R"({})",
+     R"({"b":[{"s":"]\\"},"{["],"meta":{"updatedAt":"S"},"name":"x\"}y"})"},
     {"a repeated stored member keeps its last value",
      R"({"a":1,"a":2})",
      R"({})",
