@@ -77,7 +77,10 @@ Status writeEntry(const fs::path& file) {
 Status removeEntry(const fs::path& file) {
   std::error_code ec;
   fs::remove(file, ec);  // a missing entry is no error
-  if (ec) return Status::internal("remove " + file.string() + ": " + ec.message());
+  // Nor is a folder above it that is not a folder: the entry cannot exist.
+  if (ec && ec != std::errc::not_a_directory) {
+    return Status::internal("remove " + file.string() + ": " + ec.message());
+  }
   return Status::ok();
 }
 
