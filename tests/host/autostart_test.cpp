@@ -7,7 +7,7 @@
 #include <map>
 #include <string>
 
-#include "tests/host/app_process.h"
+#include "tests/host/running_server.h"
 #ifdef ORBELA_HAVE_DBUS
 #include "tests/host/fake_logind.h"
 #endif
@@ -22,22 +22,28 @@ constexpr const char* kNoBus = "unix:path=/nonexistent";
 class AutoStartTest : public ::testing::Test {
  protected:
   void SetUp() override {
+    tmp_ = makeTempDir("autostart");
     fs::create_directories(appDir());
-    fs::copy_file(ORBELA_BINARY, exe());
+  }
+  void TearDown() override {
+    std::error_code ec;
+    fs::remove_all(tmp_, ec);
   }
 
-  fs::path appDir() const { return tmp_.path() / "app"; }
+  fs::path appDir() const { return tmp_ / "app"; }
   fs::path exe() const { return appDir() / "orbela"; }
-  fs::path configHome() const { return tmp_.path() / "config"; }
+  fs::path configHome() const { return tmp_ / "config"; }
   fs::path entry() const { return configHome() / "autostart" / "orbela.desktop"; }
   fs::path switchFile() const { return appDir() / "data" / "autostart.txt"; }
 
-  std::unique_ptr<AppProcess> start(std::string bus = kNoBus) {
-    auto app = std::make_unique<AppProcess>(
-        exe(), std::map<std::string, std::string>{{"XDG_CONFIG_HOME", configHome().string()},
-                                                  {"DBUS_SYSTEM_BUS_ADDRESS", bus},
-                                                  {"ORBELA_TOKEN", ""}});
-    EXPECT_GT(app->port(), 0) << "the executable did not start";
+  // The executable started from `dir` (the app folder by default).
+  std::unique_ptr<RunningServer> start(std::string bus = kNoBus, fs::path dir = {}) {
+    auto app = std::make_unique<RunningServer>(
+        Env{{"XDG_CONFIG_HOME", configHome().string()},
+            {"DBUS_SYSTEM_BUS_ADDRESS", bus},
+            {"ORBELA_TOKEN", ""}},
+        dir.empty() ? appDir() : dir);
+    EXPECT_TRUE(app->started()) << app->output();
     return app;
   }
 
@@ -47,11 +53,11 @@ class AutoStartTest : public ::testing::Test {
     std::string body;
     bool enabled() const { return Json::parse(body).value("enabled", false); }
   };
-  Answer get(const AppProcess& app) {
+  Answer get(const RunningServer& app) {
     auto res = app.client()->Get("/api/autostart");
     return res ? Answer{res->status, res->body} : Answer{};
   }
-  Answer post(const AppProcess& app, const std::string& body) {
+  Answer post(const RunningServer& app, const std::string& body) {
     auto res = app.client()->Post("/api/autostart", body, "application/json");
     return res ? Answer{res->status, res->body} : Answer{};
   }
@@ -59,7 +65,7 @@ class AutoStartTest : public ::testing::Test {
   // The Exec line the entry must carry for the executable at `path`.
   static std::string execLine(const fs::path& path) { return "Exec=\"" + path.string() + "\""; }
 
-  TempDir tmp_;
+  fs::path tmp_;
 };
 
 TEST_F(AutoStartTest, FirstStartTurnsOnAndSwitchingOffStaysOffAcrossStarts) {
@@ -112,13 +118,10 @@ TEST_F(AutoStartTest, EntryIsRewrittenAtEveryStartForTheCurrentExecutable) {
 TEST_F(AutoStartTest, ExecQuotesEveryCharacterTheLaunchersTreatSpecially) {
   // Inside quotes ", `, $ and \ take a backslash, and the key file's string
   // escapes double every backslash again; % is written %%.
-  fs::path odd = tmp_.path() / "a b \"q\" $x `y` \\ 100%";
+  fs::path odd = tmp_ / "a b \"q\" $x `y` \\ 100%";
   fs::create_directories(odd);
-  fs::copy_file(exe(), odd / "orbela");
-  auto app = AppProcess(odd / "orbela", {{"XDG_CONFIG_HOME", configHome().string()},
-                                         {"DBUS_SYSTEM_BUS_ADDRESS", kNoBus}});
-  ASSERT_GT(app.port(), 0);
-  std::string expected = "Exec=\"" + tmp_.path().string() +
+  auto app = start(kNoBus, odd);
+  std::string expected = "Exec=\"" + tmp_.string() +
                          "/a b \\\\\"q\\\\\" \\\\$x \\\\`y\\\\` \\\\\\\\ 100%%/orbela\"\n";
   EXPECT_NE(readFile(entry()).find(expected), std::string::npos) << readFile(entry());
 }
@@ -242,7 +245,7 @@ TEST_P(KeepAwakeTest, ServesWhateverTheBusAnswersAndHoldsAGrantedInhibitor) {
   GTEST_SKIP() << "built without libdbus";
 #else
   if (::access(kDbusDaemon, X_OK) != 0) GTEST_SKIP() << "dbus-daemon is not installed";
-  FakeLogind logind(tmp_.path(), GetParam() == Bus::kGrants);
+  FakeLogind logind(tmp_, GetParam() == Bus::kGrants);
   ASSERT_TRUE(logind.ready());
   auto app = start(logind.address());
   auto res = app->client()->Get("/api/health");
