@@ -3,7 +3,6 @@
 #include <cstdlib>
 #include <fstream>
 #include <string>
-#include <string_view>
 
 #include "host/config.h"
 #include "host/platform.h"
@@ -40,7 +39,10 @@ std::string quotedExecArgument(const std::string& path) {
     switch (c) {
       case '"':
       case '`':
-      case '$': out += "\\\\"; out += c; break;
+      case '$':
+        out += "\\\\";
+        out += c;
+        break;
       case '\\': out += "\\\\\\\\"; break;
       case '%': out += "%%"; break;
       case '\n': out += "\\n"; break;
@@ -53,9 +55,9 @@ std::string quotedExecArgument(const std::string& path) {
 }
 
 std::string desktopEntry(const fs::path& exe) {
-  return std::string("[Desktop Entry]\n") + "Type=Application\n" + "Name=" +
-         config::kAutoStartName + "\n" + "Exec=" + quotedExecArgument(exe.string()) + "\n" +
-         "Terminal=false\n";
+  return std::string("[Desktop Entry]\n") + "Type=Application\n" +
+         "Name=" + config::kAutoStartName + "\n" + "Exec=" + quotedExecArgument(exe.string()) +
+         "\n" + "Terminal=false\n";
 }
 
 Status makeEntryFolder(const fs::path& dir) {

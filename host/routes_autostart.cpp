@@ -1,7 +1,6 @@
 #include "host/routes_autostart.h"
 
 #include <nlohmann/json.hpp>
-
 #include <optional>
 
 #include "host/autostart.h"

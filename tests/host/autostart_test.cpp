@@ -1,10 +1,10 @@
 // Auto-start and keep-awake, through the real executable with its own
 // XDG_CONFIG_HOME and no system bus unless a test brings one.
 #include <gtest/gtest.h>
-#include <nlohmann/json.hpp>
 
 #include <filesystem>
 #include <map>
+#include <nlohmann/json.hpp>
 #include <string>
 
 #include "tests/host/running_server.h"
@@ -38,11 +38,10 @@ class AutoStartTest : public ::testing::Test {
 
   // The executable started from `dir` (the app folder by default).
   std::unique_ptr<RunningServer> start(std::string bus = kNoBus, fs::path dir = {}) {
-    auto app = std::make_unique<RunningServer>(
-        Env{{"XDG_CONFIG_HOME", configHome().string()},
-            {"DBUS_SYSTEM_BUS_ADDRESS", bus},
-            {"ORBELA_TOKEN", ""}},
-        dir.empty() ? appDir() : dir);
+    auto app = std::make_unique<RunningServer>(Env{{"XDG_CONFIG_HOME", configHome().string()},
+                                                   {"DBUS_SYSTEM_BUS_ADDRESS", bus},
+                                                   {"ORBELA_TOKEN", ""}},
+                                               dir.empty() ? appDir() : dir);
     EXPECT_TRUE(app->started()) << app->output();
     return app;
   }
@@ -80,7 +79,8 @@ TEST_F(AutoStartTest, FirstStartTurnsOnAndSwitchingOffStaysOffAcrossStarts) {
 
     Answer off = post(*app, R"({"on":false})");
     EXPECT_EQ(off.status, 200);
-    EXPECT_EQ(Json::parse(off.body), Json::parse(R"({"ok":true,"supported":true,"enabled":false})"));
+    EXPECT_EQ(Json::parse(off.body),
+              Json::parse(R"({"ok":true,"supported":true,"enabled":false})"));
     EXPECT_FALSE(fs::exists(entry()));
     EXPECT_EQ(readFile(switchFile()), "0");
 
@@ -104,7 +104,8 @@ TEST_F(AutoStartTest, FirstStartTurnsOnAndSwitchingOffStaysOffAcrossStarts) {
 
 TEST_F(AutoStartTest, EntryIsRewrittenAtEveryStartForTheCurrentExecutable) {
   // Removed by hand, or left behind by an executable that has since moved.
-  for (const char* before : {"", "[Desktop Entry]\nType=Application\nExec=\"/old/place/orbela\"\n"}) {
+  for (const char* before :
+       {"", "[Desktop Entry]\nType=Application\nExec=\"/old/place/orbela\"\n"}) {
     SCOPED_TRACE(before);
     fs::remove(entry());
     if (*before) writeFile(entry(), before);
@@ -121,8 +122,8 @@ TEST_F(AutoStartTest, ExecQuotesEveryCharacterTheLaunchersTreatSpecially) {
   fs::path odd = tmp_ / "a b \"q\" $x `y` \\ 100%";
   fs::create_directories(odd);
   auto app = start(kNoBus, odd);
-  std::string expected = "Exec=\"" + tmp_.string() +
-                         "/a b \\\\\"q\\\\\" \\\\$x \\\\`y\\\\` \\\\\\\\ 100%%/orbela\"\n";
+  std::string expected =
+      "Exec=\"" + tmp_.string() + "/a b \\\\\"q\\\\\" \\\\$x \\\\`y\\\\` \\\\\\\\ 100%%/orbela\"\n";
   EXPECT_NE(readFile(entry()).find(expected), std::string::npos) << readFile(entry());
 }
 

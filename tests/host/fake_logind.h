@@ -38,13 +38,14 @@ class FakeLogind {
     std::filesystem::path socket = dir / "system_bus_socket";
     address_ = "unix:path=" + socket.string();
     std::filesystem::path conf = dir / "bus.conf";
-    std::ofstream(conf) << "<!DOCTYPE busconfig PUBLIC \"-//freedesktop//DTD D-Bus Bus Configuration "
-                           "1.0//EN\" \"http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd\">"
-                           "<busconfig><listen>"
-                        << address_
-                        << "</listen><auth>EXTERNAL</auth><policy context=\"default\">"
-                           "<allow send_destination=\"*\" eavesdrop=\"true\"/>"
-                           "<allow eavesdrop=\"true\"/><allow own=\"*\"/></policy></busconfig>";
+    std::ofstream(conf)
+        << "<!DOCTYPE busconfig PUBLIC \"-//freedesktop//DTD D-Bus Bus Configuration "
+           "1.0//EN\" \"http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd\">"
+           "<busconfig><listen>"
+        << address_
+        << "</listen><auth>EXTERNAL</auth><policy context=\"default\">"
+           "<allow send_destination=\"*\" eavesdrop=\"true\"/>"
+           "<allow eavesdrop=\"true\"/><allow own=\"*\"/></policy></busconfig>";
     std::string confArg = "--config-file=" + conf.string();
     char* argv[] = {const_cast<char*>(kDbusDaemon), confArg.data(), const_cast<char*>("--nofork"),
                     nullptr};
@@ -103,8 +104,8 @@ class FakeLogind {
     conn_ = dbus_connection_open_private(address_.c_str(), &err);
     if (conn_ && dbus_bus_register(conn_, &err)) {
       dbus_connection_set_exit_on_disconnect(conn_, false);
-      int r = dbus_bus_request_name(conn_, "org.freedesktop.login1", DBUS_NAME_FLAG_DO_NOT_QUEUE,
-                                    &err);
+      int r =
+          dbus_bus_request_name(conn_, "org.freedesktop.login1", DBUS_NAME_FLAG_DO_NOT_QUEUE, &err);
       dbus_error_free(&err);
       return r == DBUS_REQUEST_NAME_REPLY_PRIMARY_OWNER;
     }
