@@ -1,0 +1,11 @@
+// Names that the page has without our scripts declaring them: the inlined classic
+// libraries (web/page-order.txt, "lib" entries) and the host's injected flags.
+declare var html2canvas: any;
+declare var qrcode: any;
+declare var XLSX: any;
+interface Window {
+  /** Set by the host before the first </head> (Part 1.2): the page is served. */
+  __OB_SERVER?: number;
+  /** Set by the host when an access token is configured. */
+  __OB_TOKEN?: string;
+}
