@@ -1,0 +1,47 @@
+// The host's settings and fixed texts: four environment variables, the two
+// small files of the data directory, and the words shown at start-up.
+#pragma once
+
+#include <string>
+#include <utility>
+
+namespace orbela::host::config {
+
+inline constexpr const char* kVersion = "1.46";
+
+inline constexpr const char* kEnvToken = "ORBELA_TOKEN";
+inline constexpr const char* kEnvTlsCert = "ORBELA_TLS_CERT";
+inline constexpr const char* kEnvTlsKey = "ORBELA_TLS_KEY";
+inline constexpr const char* kEnvPort = "ORBELA_PORT";
+
+inline constexpr int kDefaultLanPort = 8080;
+inline constexpr int kLastLanPort = 8099;
+inline constexpr int kMinUserPort = 1024;
+inline constexpr int kMaxPort = 65535;
+
+inline constexpr const char* kCaption = "ORBELA 業務管理システム";
+inline constexpr const char* kWindowTitle = "ORBELA株式会社 業務管理システム";
+inline constexpr int kWindowWidth = 1400;
+inline constexpr int kWindowHeight = 950;
+inline constexpr const char* kStartFailurePrefix = "起動できませんでした: ";
+// On Linux the window needs WebKitGTK instead of the WebView2 runtime.
+inline constexpr const char* kMissingRuntimeLine1 =
+    "WebKitGTK 4.1 (libwebkit2gtk-4.1) が見つかりません。";
+inline constexpr const char* kMissingRuntimeLine2 =
+    "パッケージ「libwebkit2gtk-4.1-0」をインストールしてください。";
+inline constexpr const char* kMissingRuntimeUrl = "https://webkitgtk.org/";
+
+// Value of an environment variable with surrounding white space removed;
+// empty when unset.
+std::string env(const char* name);
+
+std::string accessToken();
+std::pair<std::string, std::string> tlsPaths();
+bool tlsEnabled();
+const char* serverScheme();
+// The port from ORBELA_PORT when it is a whole number in 1024..65535, else 0.
+int envLanPort();
+// Same rule for any text (the content of lan-port.txt).
+int parsePort(const std::string& text);
+
+}  // namespace orbela::host::config

@@ -1,0 +1,111 @@
+// Start-up: data directory, server, then the desktop window or, without a
+// display (or with --server), the server alone until SIGINT or SIGTERM.
+#include <signal.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "host/config.h"
+#include "host/http_util.h"
+#include "host/lan.h"
+#include "host/platform.h"
+#include "host/server.h"
+#include "store/layout.h"
+#include "store/store.h"
+
+namespace orbela::host {
+namespace {
+
+bool wantsServerOnly(int argc, char** argv) {
+  for (int i = 1; i < argc; ++i) {
+    if (std::strcmp(argv[i], "--server") == 0) return true;
+  }
+  return false;
+}
+
+std::string withToken(const std::string& url) {
+  std::string token = config::accessToken();
+  return token.empty() ? url : url + "?token=" + urlEncode(token);
+}
+
+void printAddresses(const Servers& servers) {
+  std::printf("ORBELA-Server %s\n", config::kVersion);
+  std::printf("Local: %s\n", withToken(servers.localUrl()).c_str());
+  if (servers.lanOpen()) {
+    for (const std::string& ip : localIPs()) {
+      std::string url = std::string(config::serverScheme()) + "://" + ip + ":" +
+                        std::to_string(servers.lanPort()) + "/";
+      std::printf("LAN:   %s\n", withToken(url).c_str());
+    }
+  }
+  if (!servers.lanProblem().empty()) std::printf("LAN:   %s\n", servers.lanProblem().c_str());
+  // A pipe would otherwise hold the addresses back until exit.
+  std::fflush(stdout);
+}
+
+int serveUntilSignal(Servers& servers, const sigset_t& stopSignals) {
+  printAddresses(servers);
+  int sig = 0;
+  sigwait(&stopSignals, &sig);
+  servers.stopAll();
+  return 0;
+}
+
+std::string missingRuntimeMessage() {
+  return std::string(config::kMissingRuntimeLine1) + "\n" + config::kMissingRuntimeLine2 + "\n\n" +
+         config::kMissingRuntimeUrl;
+}
+
+int run(int argc, char** argv) {
+  auto exe = platform::executablePath();
+  if (!exe) return 0;
+  store::Store store = store::Store::newStore(exe->parent_path());
+  (void)store.ensure();
+
+  bool serverOnly = wantsServerOnly(argc, argv) || !platform::displayAvailable();
+  // Blocked before any thread starts, so that only sigwait receives them.
+  sigset_t stopSignals;
+  sigemptyset(&stopSignals);
+  sigaddset(&stopSignals, SIGINT);
+  sigaddset(&stopSignals, SIGTERM);
+  if (serverOnly) pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
+  // A client that goes away mid-reply must not end the process.
+  signal(SIGPIPE, SIG_IGN);
+
+  Servers servers;
+  if (Status st = servers.start(store); !st) {
+    platform::messageBox(config::kCaption, config::kStartFailurePrefix + st.message());
+    return 1;
+  }
+  if (serverOnly) return serveUntilSignal(servers, stopSignals);
+
+  platform::WindowOptions options;
+  options.title = config::kWindowTitle;
+  options.width = config::kWindowWidth;
+  options.height = config::kWindowHeight;
+  options.storageDir = store.dir() / store::layout::kWebViewDir;
+  auto window = platform::createWindow(options);
+  if (!window) {
+    platform::messageBox(config::kCaption, missingRuntimeMessage());
+    servers.closeLoopback();
+    return 1;
+  }
+  window->setTitle(config::kWindowTitle);
+  window->setSize(config::kWindowWidth, config::kWindowHeight);
+  // With a token configured the window presents it, so it opens the
+  // application rather than the token page.
+  window->navigate(withToken(servers.localUrl()));
+  window->run();
+  window->destroy();
+  servers.closeLoopback();
+  // The LAN listener and any request still in flight end with the process.
+  std::fflush(nullptr);
+  _exit(0);
+}
+
+}  // namespace
+}  // namespace orbela::host
+
+int main(int argc, char** argv) { return orbela::host::run(argc, argv); }

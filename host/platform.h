@@ -1,0 +1,63 @@
+// Everything that depends on the operating system sits behind this interface;
+// no other file includes an OS header.
+#pragma once
+
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace orbela::host::platform {
+
+std::optional<std::filesystem::path> executablePath();
+std::string hostName();
+
+// One address of one network interface, as the system lists them.
+struct InterfaceAddress {
+  bool up = false;
+  bool loopback = false;
+  bool hasMask = false;
+  std::string ipv4;  // dotted text; empty for addresses that are not IPv4
+};
+std::vector<InterfaceAddress> interfaceAddresses();
+
+// Opens a folder in the desktop's file manager, detached; failures ignored.
+void openFolder(const std::filesystem::path& dir);
+
+// A modal error box with one OK button; stderr when no display can be opened.
+void messageBox(const std::string& caption, const std::string& text);
+
+// True when a desktop session can be reached for a window.
+bool displayAvailable();
+
+struct WindowOptions {
+  std::string title;
+  int width = 0;
+  int height = 0;
+  std::filesystem::path storageDir;  // the web view's own storage
+};
+
+// A top-level window holding one web view.
+class Window {
+ public:
+  virtual ~Window() = default;
+  virtual void setTitle(const std::string& title) = 0;
+  virtual void setSize(int width, int height) = 0;
+  virtual void navigate(const std::string& url) = 0;
+  // Blocks until the user closes the window.
+  virtual void run() = 0;
+  virtual void destroy() = 0;
+};
+
+// Null when the web view runtime is missing or the window cannot be made.
+std::unique_ptr<Window> createWindow(const WindowOptions& options);
+
+}  // namespace orbela::host::platform
+
+namespace orbela::host::platform {
+
+// True when the per-user auto-start entry exists and names a program.
+bool autoStartStatus();
+
+}  // namespace orbela::host::platform

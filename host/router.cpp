@@ -1,0 +1,66 @@
+#include "host/router.h"
+
+#include "host/reply.h"
+#include "host/routes_system.h"
+
+namespace orbela::host {
+
+bool Exchange::readBody(size_t limit, std::string* out, bool* cut) {
+  out->clear();
+  if (cut) *cut = false;
+  if (!reader) {
+    // Methods without a content reader were refused a body before routing.
+    return true;
+  }
+  bool over = false;
+  bool ok = (*reader)([&](const char* data, size_t len) {
+    size_t room = limit - out->size();
+    if (len > room) {
+      out->append(data, room);
+      over = true;
+      return false;  // stop reading: the rest is never taken in
+    }
+    out->append(data, len);
+    return true;
+  });
+  if (over) {
+    if (cut) *cut = true;
+    // The unread rest makes the connection unusable for another request.
+    res.set_header("Connection", "close");
+    return true;
+  }
+  return ok;
+}
+
+const Route* findRoute(std::string_view path) {
+  for (const Route& r : routeTable()) {
+    if (r.prefix ? path.substr(0, r.path.size()) == r.path : path == r.path) return &r;
+  }
+  return nullptr;
+}
+
+namespace {
+bool methodAllowed(Methods m, const std::string& method) {
+  switch (m) {
+    case Methods::kAny: return true;
+    case Methods::kPostOnly: return method == "POST";
+    case Methods::kGetPost: return method == "GET" || method == "POST" || method == "HEAD";
+  }
+  return false;
+}
+}  // namespace
+
+void dispatch(Exchange& ex) {
+  const Route* route = findRoute(ex.req.path);
+  if (!route) {
+    servePage(ex);
+    return;
+  }
+  if (!methodAllowed(route->methods, ex.req.method)) {
+    replyEmpty(ex, 405);
+    return;
+  }
+  route->handler(ex);
+}
+
+}  // namespace orbela::host

@@ -1,0 +1,128 @@
+#include "store/store.h"
+
+
+#include <algorithm>
+#include <cstdio>
+#include <ctime>
+#include <fstream>
+#include <vector>
+
+#include "store/atomic_file.h"
+#include "store/json_check.h"
+#include "store/layout.h"
+
+namespace orbela::store {
+namespace fs = std::filesystem;
+
+namespace {
+
+Status makeDirs(const fs::path& path) {
+  std::error_code ec;
+  fs::create_directories(path, ec);
+  if (ec) return Status::internal("mkdir " + path.string() + ": " + ec.message());
+  // create_directories leaves the mode to the umask; folders are always 0755.
+  fs::permissions(path, layout::kDirPerms, ec);
+  return Status::ok();
+}
+
+bool startsWith(std::string_view s, std::string_view prefix) {
+  return s.substr(0, prefix.size()) == prefix;
+}
+bool endsWith(std::string_view s, std::string_view suffix) {
+  return s.size() >= suffix.size() && s.substr(s.size() - suffix.size()) == suffix;
+}
+
+std::vector<std::string> dailyCopies(const fs::path& dir) {
+  std::vector<std::string> names;
+  std::error_code ec;
+  for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
+    if (it->is_directory(ec)) continue;
+    std::string name = it->path().filename().string();
+    if (startsWith(name, layout::kDailyPrefix) && endsWith(name, layout::kDailySuffix)) {
+      names.push_back(std::move(name));
+    }
+  }
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+}  // namespace
+
+std::string dailyCopyName(int year, int month, int day) {
+  char buf[32];
+  std::snprintf(buf, sizeof buf, "%04d-%02d-%02d", year, month, day);
+  return std::string(layout::kDailyPrefix) + buf + std::string(layout::kDailySuffix);
+}
+
+Store Store::newStore(const fs::path& exeDir) {
+  Store s;
+  s.baseDir_ = fs::absolute(exeDir);
+  s.dir_ = s.baseDir_ / layout::kDataDir;
+  s.dataFile_ = s.dir_ / layout::kDataFile;
+  s.bakFile_ = s.dir_ / (std::string(layout::kDataFile) + layout::kBakSuffix);
+  s.bakDir_ = s.dir_ / layout::kBackupDir;
+  s.attDir_ = s.dir_ / layout::kAttachmentDir;
+  return s;
+}
+
+Status Store::ensure() const {
+  for (const fs::path* p : {&dir_, &bakDir_, &attDir_}) {
+    if (Status st = makeDirs(*p); !st) return st;
+  }
+  return Status::ok();
+}
+
+std::string Store::read() const {
+  (void)ensure();
+  std::ifstream in(dataFile_, std::ios::binary);
+  if (!in) return {};
+  std::string bytes;
+  in.seekg(0, std::ios::end);
+  std::streamoff size = in.tellg();
+  if (size <= 0) return {};
+  bytes.resize(static_cast<size_t>(size));
+  in.seekg(0);
+  if (!in.read(bytes.data(), size)) return {};
+  return bytes;
+}
+
+std::string Store::load() {
+  std::lock_guard guard(lock());
+  return read();
+}
+
+Status Store::write(std::string_view bytes) {
+  if (bytes.size() < layout::kMinDocumentBytes || !isOneJsonValue(bytes)) {
+    return Status::badInput("invalid json");
+  }
+  if (Status st = ensure(); !st) return st;
+  AtomicWriteOptions options;
+  options.tmpPath = dataFile_.string() + layout::kTmpSuffix;
+  options.keepPrevious = bakFile_;
+  // A failed rename leaves the new version in the temporary file for recovery.
+  options.keepTmpOnRenameFailure = true;
+  if (Status st = atomicWrite(dataFile_, bytes, options); !st) return st;
+  dailyBackup(bytes);
+  return Status::ok();
+}
+
+Status Store::save(std::string_view bytes) {
+  std::lock_guard guard(lock());
+  return write(bytes);
+}
+
+void Store::dailyBackup(std::string_view bytes) {
+  std::time_t now = std::time(nullptr);
+  std::tm local{};
+  localtime_r(&now, &local);
+  fs::path today = bakDir_ / dailyCopyName(local.tm_year + 1900, local.tm_mon + 1, local.tm_mday);
+  std::error_code ec;
+  if (fs::exists(today, ec)) return;
+  (void)writeNewFile(today, bytes);
+  std::vector<std::string> names = dailyCopies(bakDir_);
+  for (size_t i = 0; i + layout::kDailyCopiesKept < names.size(); ++i) {
+    fs::remove(bakDir_ / names[i], ec);
+  }
+}
+
+}  // namespace orbela::store

@@ -1,0 +1,50 @@
+// The data directory beside the executable and the one data document in it.
+#pragma once
+
+#include <filesystem>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <string_view>
+
+#include "store/status.h"
+
+namespace orbela::store {
+
+class Store {
+ public:
+  // Computes every path from the executable directory; touches no file.
+  static Store newStore(const std::filesystem::path& exeDir);
+
+  // Creates the data, backup and attachment folders with their parents.
+  Status ensure() const;
+  // The data file's content; empty when it is missing or unreadable. No lock.
+  std::string read() const;
+  // `read` under the store lock.
+  std::string load();
+  // Validating, safe replacement of the data file. No lock: callers hold it.
+  Status write(std::string_view bytes);
+  // `write` under the store lock.
+  Status save(std::string_view bytes);
+
+  // Serialises every read-modify-write of the data file.
+  std::mutex& lock() { return *lock_; }
+
+  const std::filesystem::path& baseDir() const { return baseDir_; }
+  const std::filesystem::path& dir() const { return dir_; }
+  const std::filesystem::path& dataFile() const { return dataFile_; }
+  const std::filesystem::path& bakFile() const { return bakFile_; }
+  const std::filesystem::path& bakDir() const { return bakDir_; }
+  const std::filesystem::path& attDir() const { return attDir_; }
+
+ private:
+  void dailyBackup(std::string_view bytes);
+
+  std::filesystem::path baseDir_, dir_, dataFile_, bakFile_, bakDir_, attDir_;
+  std::unique_ptr<std::mutex> lock_ = std::make_unique<std::mutex>();
+};
+
+// Name of the daily copy for a local date, e.g. "orbela-2025-03-07.json".
+std::string dailyCopyName(int year, int month, int day);
+
+}  // namespace orbela::store
