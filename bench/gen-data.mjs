@@ -7,7 +7,7 @@
 // without, as conversions leave them), receipts, payments, stock moves, equipment
 // with maintenance, purchase orders, suppliers, manual vouchers, bank rows and the
 // audit log; a few values in the translated forms that migration repairs. It is
-// valid input for the web client's `migrate` (Part 3.1). Deterministic for a seed
+// valid input for the web client's `migrate`. Deterministic for a seed
 // and a "today".
 //
 // As a module: generateDocument({ mb, seed, today }) -> object;
@@ -73,6 +73,10 @@ export function generateDocument({ mb = 1, seed = 1, today = new Date() } = {}) 
   let bytes = 0;
   const add = (list, rec) => { list.push(rec); bytes += Buffer.byteLength(JSON.stringify(rec)) + 1; return rec; };
   const T = new Date(today.getFullYear(), today.getMonth(), today.getDate(), 12);
+  // A month of work of a company this size; smaller documents are smaller companies,
+  // so that every size spans a few years.
+  const scale = Math.min(1, Math.max(0.04, target / (20 * MiB)));
+  const per = (n) => Math.max(1, Math.round(n * scale));
 
   const logo = 'data:image/png;base64,' + Buffer.from(Array.from({ length: 30000 }, () => r.int(0, 255))).toString('base64');
   const doc = {
@@ -167,11 +171,11 @@ export function generateDocument({ mb = 1, seed = 1, today = new Date() } = {}) 
     const maxDay = back === 0 ? T.getDate() : lastDay;
     const date = () => iso(dayOf(first.getFullYear(), first.getMonth(), r.int(1, maxDay)));
     const blk = { quotes: [], invoices: [], deliveries: [], receipts: [], payments: [], stockMoves: [], equipment: [], purchases: [], journal: [], auditLog: [], bank: [] };
-    for (let i = 0; i < 2; i++) newCustomer(date());
+    if (r.chance(2 * scale)) newCustomer(date());
+    if (r.chance(scale)) newCustomer(date());
     if (r.chance(0.5)) newItem();
-    const per = { quotes: 60, invoices: 45, deliveries: 35, receipts: 8 };
-    for (let i = 1; i <= per.quotes; i++) add(blk.quotes, salesDoc('q', `Q-${ym}-${pad(i, 3)}`, date(), r.pick(doc.customers), { status: r.pick(['draft', 'sent', 'won', 'won', 'lost']) }));
-    for (let i = 1; i <= per.invoices; i++) {
+    for (let i = 1; i <= per(60); i++) add(blk.quotes, salesDoc('q', `Q-${ym}-${pad(i, 3)}`, date(), r.pick(doc.customers), { status: r.pick(['draft', 'sent', 'won', 'won', 'lost']) }));
+    for (let i = 1; i <= per(45); i++) {
       const inv = add(blk.invoices, salesDoc('i', `B-${ym}-${pad(i, 3)}`, date(), r.pick(doc.customers), { status: 'unpaid', stockApplied: r.chance(0.5) }));
       if (back > 0 || r.chance(0.5)) {
         const total = inv.totals ? inv.totals.total : 100000;
@@ -182,34 +186,34 @@ export function generateDocument({ mb = 1, seed = 1, today = new Date() } = {}) 
         }
       }
     }
-    for (let i = 1; i <= per.deliveries; i++) add(blk.deliveries, salesDoc('d', `N-${ym}-${pad(i, 3)}`, date(), r.pick(doc.customers), { status: r.pick(['prep', 'delivered', 'delivered']) }));
-    for (let i = 1; i <= per.receipts; i++) {
+    for (let i = 1; i <= per(35); i++) add(blk.deliveries, salesDoc('d', `N-${ym}-${pad(i, 3)}`, date(), r.pick(doc.customers), { status: r.pick(['prep', 'delivered', 'delivered']) }));
+    for (let i = 1; i <= per(8); i++) {
       const c = r.pick(doc.customers);
       add(blk.receipts, { id: uid('r'), no: `R-${ym}-${pad(i, 3)}`, date: date(), payer: c.name, honor: c.honor, amount: r.int(10, 3000) * 100, method: r.pick(PAY), forWhat: '工事代金として', note: '', customerId: c.id });
     }
-    for (let i = 0; i < 70; i++) {
+    for (let i = 0; i < per(70); i++) {
       const it = r.pick(doc.items);
       const type = r.pick(['in', 'out', 'out', 'adj']);
       const before = it.stock;
       const qty = type === 'in' ? r.int(1, 20) : type === 'out' ? -r.int(1, 8) : r.int(-3, 3);
       add(blk.stockMoves, { id: uid('sm'), date: date(), itemId: it.id, name: it.name, unit: it.unit, type, qty, before, after: before + qty, note: type === 'adj' ? '棚卸' : '', ref: type === 'out' ? `B-${ym}-${pad(r.int(1, 45), 3)}` : '手動' });
     }
-    for (let i = 0; i < 3; i++) {
+    for (let i = 0; i < per(3); i++) {
       const c = r.pick(doc.customers);
       const maint = [];
       for (let k = r.int(0, 4); k > 0; k--) maint.push({ date: date(), type: r.chance(0.02) ? 'Repair' : r.pick(MAINT), content: '動作確認・清掃・ファームウェア更新', tech: r.pick(SURNAMES), cost: r.int(0, 30) * 1000 });
       add(blk.equipment, { id: uid('e'), code: '', cat: r.pick(EQ_CATS), status: r.pick(['active', 'active', 'active', 'idle', 'repair']), customerId: c.id, site: `${c.name} ${r.pick(['1F', '2F', 'ホール', '駐車場'])}`, name: r.pick(PRODUCT), model: `MD-${r.int(100, 999)}`, serial: `SN${r.int(100000, 999999)}`, qty: r.int(1, 8), install: date(), warranty: r.pick([12, 24, 36]), nextCheck: date(), note: '', maint });
     }
-    for (let i = 1; i <= 6; i++) {
+    for (let i = 1; i <= per(6); i++) {
       const sp = r.pick(doc.suppliers);
       const lines = makeLines('pl');
       add(blk.purchases, { id: uid('po'), no: `PO-${ym}-${pad(i, 3)}`, status: r.pick(['ordered', 'received', 'received']), createdAt: date() + 'T01:00:00.000Z', date: date(), due: date(), subject: '資材発注', note: '', supplierId: sp.id, supSnap: { name: sp.name, honor: '御中', person: sp.person, tel: sp.tel, address: sp.address }, terms: '支払条件：月末締め翌月末払い', person: '白石 奏', lines, totals: totalsOf(lines, date()), stockApplied: true, receivedDate: date() });
     }
-    for (let i = 0; i < 4; i++) {
+    for (let i = 0; i < per(4); i++) {
       const amt = r.int(1, 500) * 100;
       add(blk.journal, { id: uid('j'), date: date(), voucher: '', source: 'manual', memo: r.pick(['事務用品購入', '通信費', '交通費精算', '外注費支払']), lines: [{ name: r.pick(['消耗品費', '通信費', '旅費交通費', '外注費']), dr: amt, cr: 0, tax: '対象外' }, { name: '普通預金', dr: 0, cr: amt, tax: '対象外' }], createdAt: date() });
     }
-    for (let i = 0; i < 180; i++) {
+    for (let i = 0; i < per(180); i++) {
       const kind = r.pick(AUDIT_KINDS);
       add(blk.auditLog, { id: uid('al'), at: date() + `T0${r.int(0, 9)}:${pad(r.int(0, 59))}:${pad(r.int(0, 59))}.${pad(r.int(0, 999), 3)}Z`, user: r.pick(users), kind, msg: kind === 'login' ? 'ログイン（白石／一般）' : `請求書 B-${ym}-${pad(r.int(1, 45), 3)} を${kind === 'delete' ? '削除' : '更新'}` });
     }

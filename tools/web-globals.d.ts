@@ -4,7 +4,7 @@ declare var html2canvas: any;
 declare var qrcode: any;
 declare var XLSX: any;
 interface Window {
-  /** Set by the host before the first </head> (Part 1.2): the page is served. */
+  /** Set by the host before the first </head>: the page is served. */
   __OB_SERVER?: number;
   /** Set by the host when an access token is configured. */
   __OB_TOKEN?: string;

@@ -1,2 +1,2 @@
-// Starts the page. Part 3.2's boot() takes this place once persistence exists.
+// Starts the page. The persistence layer's boot() takes this place once it exists.
 paintFrame();

@@ -1,4 +1,4 @@
-// Part 3.1: code tables, record ids, configuration and the sample document.
+// Code tables, record ids, configuration and the sample document.
 import assert from 'node:assert/strict';
 import { test } from 'node:test';
 import { createHash } from 'node:crypto';

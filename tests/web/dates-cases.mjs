@@ -1,4 +1,4 @@
-// Date cases of Part 3.3, shared by the runs in several time zones.
+// Date cases, shared by the runs in several time zones.
 import assert from 'node:assert/strict';
 import { test } from 'node:test';
 import { loadPage } from './load.mjs';

@@ -1,4 +1,4 @@
-// Part 3.3 date functions in the machine's time zone.
+// Date functions in the machine's time zone.
 import { dateTests } from './dates-cases.mjs';
 
 dateTests('local zone');

@@ -1,4 +1,4 @@
-// Part 3.3: reading and writing numbers, amounts, HTML text and kanji amounts.
+// Reading and writing numbers, amounts, HTML text and kanji amounts.
 import assert from 'node:assert/strict';
 import { test } from 'node:test';
 import { loadPage } from './load.mjs';
@@ -49,7 +49,7 @@ test('esc makes text safe in HTML', () => {
   assert.equal(esc('株式会社'), '株式会社');
 });
 
-test('kanjiNum writes the examples of Part 3.3', () => {
+test('kanjiNum: groups, places and the dropped leading one', () => {
   const kanjiNum = f('kanjiNum');
   const cases = [
     [0, '零'], [1, '一'], [11, '十一'], [111, '百一十一'], [1100, '千一百'], [10000, '一万'],

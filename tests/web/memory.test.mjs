@@ -1,4 +1,4 @@
-// Part 3.3: the customer memory (previous document, usual rate, remembered prices).
+// The customer memory (previous document, usual rate, remembered prices).
 import assert from 'node:assert/strict';
 import { test } from 'node:test';
 import { loadPage } from './load.mjs';

@@ -1,4 +1,4 @@
-// Part 3.1: migrate, on small documents written for each step and on the sample.
+// migrate, on small documents written for each rule and on the sample.
 import assert from 'node:assert/strict';
 import { test } from 'node:test';
 import { loadPage, plain } from './load.mjs';
@@ -19,7 +19,7 @@ const company = (extra = {}) => ({
 test('a document with only company and items gets every key with its default', () => {
   const d = migrate({ company: { name: '仮' }, items: [{ id: 'a1', name: '防犯ブザー', cat: '防犯設備', unit: '個', price: 800 }] });
   for (const k of COLLECTIONS) assert.ok(Array.isArray(d[k]), k);
-  assert.equal(d.users, undefined, 'users are created on first use (Part 3.6)');
+  assert.equal(d.users, undefined, 'users are created on first use, not by migration');
   assert.deepEqual(d.meta, { lastBackup: '', resetCode: CFG.resetCode });
   // No address and no registration number: the profile is the configured default.
   for (const k of ['name', 'enName', 'rep', 'zip', 'address', 'tel', 'mobile', 'regNo', 'bankName', 'bankBranch',
@@ -131,7 +131,7 @@ test('the retired sentence leaves notes and specifications, which are trimmed', 
   assert.deepEqual(d.quotes[0].lines.map((l) => l.spec), ['', '']);
   assert.equal(d.invoices[0].note, '');
   assert.equal(d.invoices[0].lines[0].spec, '本体');
-  // Delivery notes are not part of step 20.
+  // Delivery notes keep their texts as they are.
   assert.equal(d.deliveries[0].note, ` ${S20} `);
   assert.equal(d.deliveries[0].lines[0].spec, S20);
 });

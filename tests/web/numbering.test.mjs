@@ -1,4 +1,4 @@
-// Part 3.3: look-ups by id, document numbers and equipment codes.
+// Look-ups by id, document numbers and equipment codes.
 import assert from 'node:assert/strict';
 import { test } from 'node:test';
 import { loadPage } from './load.mjs';

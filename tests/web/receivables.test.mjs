@@ -1,4 +1,4 @@
-// Part 3.3: invoice payment state, aging, outstanding and monthly aggregates.
+// Invoice payment state, aging, outstanding and monthly aggregates.
 import assert from 'node:assert/strict';
 import { test } from 'node:test';
 import { loadPage, plain } from './load.mjs';

@@ -1,4 +1,4 @@
-// Part 3.3: line amounts, tax per rate, document totals, frozen snapshots, receipts.
+// Line amounts, tax per rate, document totals, frozen snapshots, receipts.
 import assert from 'node:assert/strict';
 import { test } from 'node:test';
 import { loadPage, plain } from './load.mjs';
@@ -12,7 +12,7 @@ const WORKED = [
   { qty: 1, price: 5000, rate: 0 },
 ];
 
-test('the worked example of Part 3.3 in every rounding mode', () => {
+test('the worked totals example in every rounding mode', () => {
   const common = { subs: { 10: 5940, 8: 2368, 0: 5000 }, subtotal: 13308, discTotal: 100, has8: true, has0: true };
   const cases = [
     ['floor', { 10: 594, 8: 189, 0: 0 }, 783, 14091],

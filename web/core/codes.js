@@ -1,17 +1,17 @@
-// Shared code tables and constants of the data document (Part 3.1).
+// Shared code tables and constants of the data document.
 
 const APP_VER = '1.45';
 
 /** Local-storage key of the data document in standalone mode. */
 const STORE_KEY = 'orbela_biz_suite_v1';
 
-/** The synchronised collections, in this order (Parts 2.2, 3.1, 3.2). */
+/** The synchronised collections, in this order (the server knows exactly these). */
 const PATCH_COLLECTIONS = Object.freeze([
   'quotes', 'invoices', 'deliveries', 'receipts', 'equipment', 'customers', 'items', 'payments',
   'users', 'stockMoves', 'purchases', 'suppliers', 'journal', 'auditLog', 'bank',
 ]);
 
-/** The whole-value keys, in the order buildPatch uses them (Parts 3.1, 3.2). */
+/** The whole-value keys, in the order buildPatch uses them. */
 const WHOLE_KEYS = Object.freeze(['company', 'prefs', 'meta', 'cats', 'chart']);
 
 // Status tables: stored key -> { label (Japanese), cls (badge class) }. A stored value that is
@@ -22,7 +22,7 @@ const Q_STATUS = {
   won: { label: '受注', cls: 'b-green' },
   lost: { label: '失注', cls: 'b-red' },
 };
-/** Invoice payment state; always computed (invoiceStatus, Part 3.3). */
+/** Invoice payment state; always computed (invoiceStatus). */
 const I_STATUS = {
   unpaid: { label: '未入金', cls: 'b-amber' },
   partial: { label: '一部入金', cls: 'b-blue' },

@@ -1,6 +1,6 @@
 // Installation configuration of the web client: the one place for the values that an
-// installation supplies (Part 3.1 "Left to the implementer", Part 3.6). Everything
-// else the client needs is either a rule of the spec or data in the document itself.
+// installation supplies. Everything else the client needs is a rule in the code or
+// data in the document itself.
 // The company below is fictitious; its contact data uses reserved or unassigned forms.
 
 /** @type {{
@@ -13,7 +13,7 @@
  * }} */
 const OB_CONFIG = Object.freeze({
   // Default company profile: a new document starts with it and migration falls back
-  // on it (Part 3.1, migration steps 14 to 18).
+  // on it when the stored profile lacks them.
   company: Object.freeze({
     name: 'ORBELA株式会社',
     enName: 'ORBELA CO., LTD.',
@@ -33,16 +33,16 @@ const OB_CONFIG = Object.freeze({
     bankAccount: '0004510',
     bankHolder: 'オルベラ（カ',
   }),
-  // Default password-reset code (meta.resetCode, Part 3.6).
+  // Default password-reset code (meta.resetCode).
   resetCode: 'ORBELA-0000',
-  // Values that migration step 15 replaces by the default profile's e-mail and
+  // Values that migration replaces by the default profile's e-mail and
   // English name: what an earlier installation shipped.
   supersededEmail: 'info@orbela.invalid',
   supersededEnName: 'ORBELA Co.,Ltd.',
   // SHA-256 (hex) of the initial administrator's password "orbela-admin"; the
-  // administrator is asked to change it after the first login (Part 3.6).
+  // administrator changes it after the first login.
   initialAdminPassHash: 'b2cf3220c46f9f9901368ab5cbdd598f21c0938b77a862ec11e699506c8d495c',
-  // Web-font stylesheet for Noto Sans JP / SC (Part 3.4); the page falls back to local
+  // Web-font stylesheet for Noto Sans JP / SC; the page falls back to local
   // Japanese fonts without it.
   fontCssUrl: 'https://fonts.googleapis.com/css2?family=Noto+Sans+JP:wght@400;500;700&family=Noto+Sans+SC:wght@400;500;700&display=swap',
 });

@@ -1,4 +1,4 @@
-// Calendar dates as ISO text (year-month-day, the device's local calendar), Part 3.3.
+// Calendar dates as ISO text (year-month-day, the device's local calendar).
 // Arithmetic reads a date as local noon of its day, so a change of daylight-saving
 // time never moves a result by a day.
 

@@ -1,6 +1,5 @@
 // Default lists and the default company profile of a new data document.
-// The category and unit lists are specified in Part 5.2, the chart of accounts and the
-// automatic account names in Part 7.2; the profile's values come from OB_CONFIG.
+// The profile's values come from OB_CONFIG.
 
 /** Item categories (16). */
 const DEFAULT_ITEM_CATS = Object.freeze([
@@ -22,7 +21,7 @@ const DEFAULT_UNITS = Object.freeze([
   '月', '時間', '回', '件', '箱',
 ]);
 
-/** The default chart of accounts (Part 7.2), read only: copy it before storing. */
+/** The default chart of accounts, read only: copy it before storing. */
 const DEFAULT_CHART = Object.freeze([
   ['111', '現金', 'asset', 'dr'],
   ['112', '普通預金', 'asset', 'dr'],
@@ -55,7 +54,7 @@ function defaultChartCopy() {
   return DEFAULT_CHART.map((a) => ({ code: a.code, name: a.name, type: a.type, side: a.side }));
 }
 
-/** Account names of the automatic journal entries (company.accounts, Part 7.2). */
+/** Account names of the automatic journal entries (company.accounts). */
 const DEFAULT_ACCOUNTS = Object.freeze({
   ar: '売掛金',
   bank: '普通預金',
@@ -66,12 +65,12 @@ const DEFAULT_ACCOUNTS = Object.freeze({
   tax8: '仮受消費税（軽減）',
 });
 
-/** Default document-number prefixes per kind (Parts 3.1, 3.3, 6.2). */
+/** Default document-number prefixes per kind. */
 const DEFAULT_NO_PREFIX = Object.freeze({
   quote: 'Q', invoice: 'B', receipt: 'R', delivery: 'N', purchase: 'PO', equip: 'EQ',
 });
 
-/** Fields of the configured default profile (Part 3.1). */
+/** Fields of the configured default profile. */
 const PROFILE_FIELDS = Object.freeze([
   'name', 'enName', 'rep', 'staff', 'zip', 'address', 'tel', 'mobile', 'email', 'regNo',
   'bankCode', 'branchCode', 'bankName', 'bankBranch', 'bankType', 'bankAccount', 'bankHolder',
@@ -97,7 +96,7 @@ function defaultCompany() {
     dueDays: 30,
     rounding: 'floor',
     note: '上記金額は税抜表示です。',
-    // purchase is added by migration (Part 3.1, seed step 1)
+    // purchase is added by migration
     noPrefix: { quote: 'Q', invoice: 'B', receipt: 'R', delivery: 'N', equip: 'EQ' },
     sealCfg: { size: 8, dx: 0, dy: 0 },
     accounts: Object.assign({}, DEFAULT_ACCOUNTS),

@@ -1,4 +1,4 @@
-// Reading and writing numbers, amounts and HTML text (Part 3.3).
+// Reading and writing numbers, amounts and HTML text.
 
 const NUM_TEXT = /^[+-]?(?:\d+\.?\d*|\.\d+)(?:[eE][+-]?\d+)?$/;
 

@@ -1,4 +1,4 @@
-// The frame's brand and date chip (Part 3.4's top bar), drawn from the data document
+// The top bar's brand and date chip, drawn from the data document
 // when there is one and from the built-ins before.
 
 /** Today as 2026/04/01（水）. */

@@ -1,4 +1,4 @@
-// The three built-in images (Part 3.1): the logo (560×340), the company seal (240×240)
+// The three built-in images: the logo (560×340), the company seal (240×240)
 // and the staff seal (260×260). Our own artwork for this fictitious company, drawn
 // as SVG from strokes, so they look the same on every device whatever fonts it has.
 // They are the defaults of company.logo, company.sealImg and the staff seal.

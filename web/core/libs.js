@@ -22,7 +22,10 @@ function loadPdfJs() {
     if (!main || !worker) throw new Error('pdf.js is not part of this page');
     const js = (/** @type {string} */ text) => URL.createObjectURL(new Blob([text], { type: 'text/javascript' }));
     const lib = await import(js(main));
-    lib.GlobalWorkerOptions.workerPort = new Worker(js(worker), { type: 'module', name: 'pdfjs-worker' });
+    // Served pages run the worker as a module worker. A page opened from a file has
+    // an opaque origin where module workers fail to start; pdf.js then falls back
+    // to running the same worker module on the main thread, imported from this URL.
+    lib.GlobalWorkerOptions.workerSrc = js(worker);
     return lib;
   })();
   PDFJS_PROMISE.catch(() => { PDFJS_PROMISE = null; });

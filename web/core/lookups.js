@@ -1,4 +1,4 @@
-// Look-ups by whole id and document numbering (Part 3.3). Ids are never parsed.
+// Look-ups by whole id and document numbering. Ids are never parsed.
 
 /** The records of a collection of S ([] when missing). */
 function coll(name) {

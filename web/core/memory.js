@@ -1,5 +1,5 @@
-// Customer memory: the previous document, the usual tax rate and remembered prices
-// (Part 3.3), used when a document is created or its customer chosen (Part 4.2).
+// Customer memory: the previous document, the usual tax rate and remembered prices,
+// used when a document is created or its customer chosen in the editor.
 
 const KIND_COLLECTIONS = Object.freeze(['quotes', 'invoices', 'deliveries']);
 

@@ -1,12 +1,12 @@
-// Brings any loaded data document up to the current schema, in place (Part 3.1,
-// migrate: 26 steps in the spec's order). Running it twice changes nothing further.
+// Brings any loaded data document up to the current schema, in place. The steps keep
+// their historical order; running it twice changes nothing further.
 // It runs on every document before it becomes S, on documents of tens of MB: the
 // loops stay plain and nothing is copied that need not be.
 
-/** The sentence that migration step 20 removes from notes and specifications. */
+/** A sentence once printed on every tablet-system line; removed from notes and specifications. */
 const MIG_DROP_SENTENCE = 'メニュー登録（50品目まで）を含みます。';
 
-/** Translation-repair tables of step 21: translated value -> stored (Japanese) value. */
+/** Translation repair: older interfaces wrote translated values back; translated -> stored (Japanese). */
 const MIG_FIX = {
   cat: new Map([
     ['Electrical (power)', '強電（電気設備）'], ['强电（电气设备）', '強電（電気設備）'],
@@ -52,7 +52,7 @@ function migFix(rec, key, table) {
   if (typeof v === 'string' && table.has(v)) rec[key] = table.get(v);
 }
 
-/** Step 20 on one text field: drop the sentence, trim, missing becomes "". */
+/** One text field without the retired sentence, trimmed; a missing text becomes "". */
 function migDropSentence(rec, key) {
   const v = rec[key];
   if (typeof v !== 'string') { rec[key] = v == null ? '' : String(v).split(MIG_DROP_SENTENCE).join('').trim(); return; }
@@ -75,9 +75,9 @@ function migObj(v) {
   return v && typeof v === 'object' && !Array.isArray(v) ? Object.assign({}, v) : {};
 }
 
-/** Fills the company profile (steps 6 to 18, 25). */
+/** Fills the company profile. */
 function migrateCompany(c) {
-  // 6, 7, 8, 9: seal and mark positions
+  // Seal and mark positions; the staff mark starts from the older sealCfg.
   c.sealCfg = Object.assign({ size: 8, dx: 0, dy: 0 }, migObj(c.sealCfg));
   const sc = c.sealCfg;
   c.markCfg = Object.assign({
@@ -89,39 +89,38 @@ function migrateCompany(c) {
     logo: { x: 0, y: 0, size: 0 }, seal: { x: 0, y: 0, size: 0 }, staff: { x: 0, y: 0, size: 0 },
   }, migObj(c.rcCfg));
   for (const k of ['logo', 'seal', 'staff']) c.markCfg[k] = migObj(c.markCfg[k]);
-  // 10: number prefixes
+  // Number prefixes
   if (!c.noPrefix || typeof c.noPrefix !== 'object') c.noPrefix = { quote: 'Q', invoice: 'B', receipt: 'R', delivery: 'N', equip: 'EQ' };
   if (!c.noPrefix.delivery) c.noPrefix.delivery = 'N';
   if (!c.noPrefix.purchase) c.noPrefix.purchase = 'PO';
-  // 11: automatic account names
+  // Automatic account names
   c.accounts = Object.assign({}, DEFAULT_ACCOUNTS, migObj(c.accounts));
-  // 14
+  // Contact fields
   if (c.mobile == null) c.mobile = '';
   if (!c.staff) c.staff = profileDefault('staff');
-  // 15: superseded e-mail and English name
+  // Superseded e-mail and English name
   if (!c.email || c.email === OB_CONFIG.supersededEmail) c.email = profileDefault('email');
   if (!c.enName || c.enName === OB_CONFIG.supersededEnName) c.enName = profileDefault('enName');
-  // 16
   if (c.bankCode == null) c.bankCode = '';
   if (c.branchCode == null) c.branchCode = '';
   if (c.seal == null) c.seal = true;
-  // 17: an incomplete bank account takes the default's empty fields
+  // An incomplete bank account takes the default's values for its empty fields
   if (!c.bankName || !c.bankAccount) {
     for (const f of ['bankName', 'bankBranch', 'bankType', 'bankAccount', 'bankHolder', 'bankCode', 'branchCode']) {
       if (!c[f]) c[f] = profileDefault(f);
     }
   }
-  // 18: no address and no registration number: an unfilled profile
+  // No address and no registration number: a profile never filled in
   if (!c.address && !c.regNo) {
     for (const f of ['name', 'enName', 'rep', 'zip', 'address', 'tel', 'mobile', 'regNo', 'bankCode', 'branchCode',
       'bankName', 'bankBranch', 'bankType', 'bankAccount', 'bankHolder']) c[f] = profileDefault(f);
   }
-  // 25
+  // Images
   if (!c.logo) c.logo = BUILTIN_LOGO;
   if (!c.sealImg) c.sealImg = BUILTIN_SEAL;
 }
 
-/** Steps 19 to 21 on the sales documents. */
+/** Totals snapshots, the retired sentence and translated values on the sales documents. */
 function migrateDocs(d) {
   const rounding = (d.company && d.company.rounding) || 'floor';
   const fix = MIG_FIX;
@@ -129,11 +128,10 @@ function migrateDocs(d) {
     const notes = name !== 'deliveries';
     for (const doc of migRecords(d[name])) {
       if (!doc || typeof doc !== 'object') continue;
-      // 19: a frozen snapshot for documents that have none
+      // Documents saved before snapshots existed are frozen at their date.
       if (!doc.totals) {
         doc.totals = totalsSnapshot(calcTotals(doc.lines, rounding), rounding, (doc.date || '') + 'T00:00:00.000Z');
       }
-      // 20 (quotations and invoices), 21
       if (notes) migDropSentence(doc, 'note');
       migFix(doc, 'honor', fix.honor);
       const lines = doc.lines;
@@ -160,16 +158,16 @@ function migrateDocs(d) {
  */
 function migrate(d) {
   if (!d || typeof d !== 'object') return d;
-  // 1, 3, 5, 13: collections
+  // Collections
   for (const k of ['quotes', 'invoices', 'receipts', 'deliveries', 'equipment', 'customers', 'items', 'payments',
     'stockMoves', 'purchases', 'suppliers', 'journal', 'auditLog', 'bank']) {
     if (!Array.isArray(d[k])) d[k] = [];
   }
-  // 2
+  // prefs is no longer used
   if ('prefs' in d) delete d.prefs;
   if (!d.company || typeof d.company !== 'object' || Array.isArray(d.company)) d.company = {};
   const c = d.company;
-  // 4: stock figures
+  // Stock figures
   const items = d.items;
   for (let i = 0; i < items.length; i++) {
     const it = items[i];
@@ -177,11 +175,11 @@ function migrate(d) {
     if (it.stock == null) it.stock = 0;
     if (it.minStock == null) it.minStock = 0;
   }
-  // 12: meta over its defaults
+  // meta over its defaults
   d.meta = Object.assign({ lastBackup: '', resetCode: OB_CONFIG.resetCode }, migObj(d.meta));
   migrateCompany(c);
   migrateDocs(d);
-  // 20, 21 on items: specification, category and unit
+  // Items: specification, category and unit
   for (let i = 0; i < items.length; i++) {
     const it = items[i];
     if (!it || typeof it !== 'object') continue;
@@ -189,7 +187,7 @@ function migrate(d) {
     migFix(it, 'cat', MIG_FIX.cat);
     migFix(it, 'unit', MIG_FIX.unit);
   }
-  // 21 on equipment and its maintenance records; 26
+  // Equipment, its maintenance records and quantity
   for (const e of d.equipment) {
     if (!e || typeof e !== 'object') continue;
     migFix(e, 'cat', MIG_FIX.cat);
@@ -197,7 +195,7 @@ function migrate(d) {
     for (const m of e.maint) if (m && typeof m === 'object') migFix(m, 'type', MIG_FIX.maint);
     if (!e.qty) e.qty = 1;
   }
-  // 22: the extra catalogue rows come back when missing
+  // The extra catalogue rows come back when missing
   /** @type {Set<string>} */
   const ids = new Set();
   for (const it of items) if (it && typeof it === 'object') ids.add(it.id);
@@ -206,7 +204,7 @@ function migrate(d) {
     if (ids.has(id)) return;
     items.push(Object.assign(catalogueItem(id, 'P-' + pad(items.length + 1, 3), row), { stock: 0, minStock: 0 }));
   });
-  // 23: category and unit lists, completed by the categories in use
+  // Category and unit lists, completed by the categories in use
   if (!d.cats || typeof d.cats !== 'object' || Array.isArray(d.cats)) d.cats = {};
   const cats = d.cats;
   if (!Array.isArray(cats.item) || !cats.item.length) cats.item = DEFAULT_ITEM_CATS.slice();
@@ -214,7 +212,7 @@ function migrate(d) {
   if (!Array.isArray(cats.unit) || !cats.unit.length) cats.unit = DEFAULT_UNITS.slice();
   migAddCats(cats.item, items);
   migAddCats(cats.equip, d.equipment);
-  // 24
+  // Chart of accounts
   if (!Array.isArray(d.chart) || !d.chart.length) d.chart = defaultChartCopy();
   return d;
 }

@@ -1,4 +1,4 @@
-// Invoice payment state, aging, receivables and monthly aggregates (Part 3.3).
+// Invoice payment state, aging, receivables and monthly aggregates.
 
 /** Sum of the amounts of all payments made against the invoice. */
 function invoicePaid(inv) {

@@ -1,4 +1,4 @@
-// The sample document a new installation starts with (Part 3.1, seedData). Every date
+// The sample document a new installation starts with (seedData). Every date
 // is placed relative to today, read once. The customers, documents and equipment are
 // fictitious samples; the sample documents use the fixed letters Q, N, B and R.
 

@@ -1,4 +1,4 @@
-// Line amounts, consumption tax and document totals (Part 3.3). Prices are exclusive
+// Line amounts, consumption tax and document totals. Prices are exclusive
 // of tax; tax is computed once per rate and document, never per line.
 
 const RATE_KEYS = Object.freeze([10, 8, 0]);
@@ -108,7 +108,7 @@ function invoiceTotals(inv) {
   return docTotals(inv);
 }
 
-/** The snapshot record stored as `totals` (Parts 3.1 step 19, 3.3). */
+/** The snapshot record stored as `totals`. */
 function totalsSnapshot(t, rounding, at) {
   return {
     subs: { 10: t.subs[10], 8: t.subs[8], 0: t.subs[0] },
