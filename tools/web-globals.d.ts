@@ -3,6 +3,10 @@
 declare var html2canvas: any;
 declare var qrcode: any;
 declare var XLSX: any;
+// Also left on the page by the spreadsheet library: never declare these again.
+declare var cptable: any;
+declare var make_xlsx_lib: any;
+declare var DO_NOT_EXPORT_CODEPAGE: any;
 interface Window {
   /** Set by the host before the first </head>: the page is served. */
   __OB_SERVER?: number;

@@ -9,7 +9,7 @@
 import { spawn } from 'node:child_process';
 import { copyFileSync, chmodSync, existsSync, mkdtempSync, rmSync } from 'node:fs';
 import { tmpdir } from 'node:os';
-import { join } from 'node:path';
+import { join, resolve } from 'node:path';
 import { chromium } from 'playwright-core';
 import { ROOT } from '../../tools/page-order.mjs';
 
@@ -21,7 +21,7 @@ export const CHROMIUM_ARGS = [
 
 /** Path of the executable under test: $ORBELA_BIN, else build/orbela. */
 export function orbelaBin() {
-  return process.env.ORBELA_BIN || join(ROOT, 'build', 'orbela');
+  return process.env.ORBELA_BIN ? resolve(ROOT, process.env.ORBELA_BIN) : join(ROOT, 'build', 'orbela');
 }
 
 /**

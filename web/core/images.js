@@ -60,6 +60,6 @@ const BUILTIN_STAFF_SEAL = obSvgUrl(260, 260,
   `<g transform="translate(130 130) scale(0.88) translate(-130 -130)" fill="none" stroke="${OB_SEAL_RED}" ` +
   `stroke-width="13" stroke-linecap="square" stroke-linejoin="miter">` +
   // 白
-  `<path d="M126 26L112 46M88 50V126M88 50H172V126M88 88H172M88 124H172"/>` +
+  `<path d="M126 22L112 40M88 44V114M88 44H172V114M88 79H172M88 112H172"/>` +
   // 石
-  `<path d="M76 142H184M124 142C112 182 98 206 74 228M108 178V230M108 178H170V230M108 228H170"/></g>`);
+  `<path d="M76 148H184M124 148C112 186 98 208 74 230M108 184V232M108 184H170V232M108 230H170"/></g>`);
