@@ -1,5 +1,6 @@
 // Every route of the server. Paths are exact unless `prefix` is set; any path
 // not listed goes to the page route.
+#include "host/routes_autostart.h"
 #include "host/routes_data.h"
 #include "host/routes_system.h"
 
@@ -11,6 +12,7 @@ const std::vector<Route>& routeTable() {
       {"/api/load", false, Methods::kAny, serveLoad},
       {"/api/save", false, Methods::kPostOnly, serveSave},
       {"/api/info", false, Methods::kAny, serveInfo},
+      {"/api/autostart", false, Methods::kGetPost, serveAutoStart},
       {"/api/open", false, Methods::kAny, serveOpen},
   };
   return table;

@@ -25,6 +25,9 @@ inline constexpr size_t kMinDocumentBytes = 10;
 // Largest request body read for a document: 128 MiB.
 inline constexpr size_t kMaxDocumentBody = 134217728;
 
+// Largest request body read for the auto-start switch: 1 MiB.
+inline constexpr size_t kMaxAutoStartBody = 1048576;
+
 inline constexpr std::filesystem::perms kDirPerms = std::filesystem::perms(0755);
 
 }  // namespace orbela::store::layout

@@ -59,7 +59,9 @@ RunningServer::~RunningServer() {
   }
 }
 
-void RunningServer::launch(const std::map<std::string, std::string>& env) {
+void RunningServer::launch(std::map<std::string, std::string> env) {
+  // Every start writes the auto-start entry: keep it inside the test's folder.
+  env.try_emplace("XDG_CONFIG_HOME", (dir_ / "xdg-config").string());
   int pipeFds[2];
   if (::pipe2(pipeFds, O_CLOEXEC) != 0) return;
   std::vector<std::string> envStrings;
