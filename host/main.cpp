@@ -80,6 +80,7 @@ int run(int argc, char** argv) {
     return 1;
   }
   if (serverOnly) return serveUntilSignal(servers, stopSignals);
+  printAddresses(servers);
 
   platform::WindowOptions options;
   options.title = config::kWindowTitle;

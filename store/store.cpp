@@ -76,13 +76,18 @@ std::string Store::read() const {
   (void)ensure();
   std::ifstream in(dataFile_, std::ios::binary);
   if (!in) return {};
+  // The size is only a hint: the file may be replaced between the two calls,
+  // and the stream keeps reading the version it opened.
+  std::error_code ec;
+  auto hint = fs::file_size(dataFile_, ec);
   std::string bytes;
-  in.seekg(0, std::ios::end);
-  std::streamoff size = in.tellg();
-  if (size <= 0) return {};
-  bytes.resize(static_cast<size_t>(size));
-  in.seekg(0);
-  if (!in.read(bytes.data(), size)) return {};
+  if (!ec) bytes.reserve(static_cast<size_t>(hint));
+  char chunk[1 << 16];
+  while (in.read(chunk, sizeof chunk) || in.gcount() > 0) {
+    bytes.append(chunk, static_cast<size_t>(in.gcount()));
+  }
+  // A directory or a read error counts as no data.
+  if (in.bad()) return {};
   return bytes;
 }
 

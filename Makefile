@@ -1,0 +1,25 @@
+# The two commands of the README: `make run` and `make test`.
+BUILD ?= build
+JOBS ?= 2
+
+.PHONY: run test deps build bench fuzz clean
+
+deps:
+	@tools/setup.sh
+
+build: deps
+	@cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+	@cmake --build $(BUILD) -j$(JOBS)
+
+# Opens the window; without a display it serves and prints its addresses.
+run: build
+	$(BUILD)/orbela
+
+test: build
+	@tools/run-tests.sh $(BUILD)
+
+bench: build
+	@tools/run-bench.sh $(BUILD)
+
+clean:
+	rm -rf $(BUILD)

@@ -1,0 +1,66 @@
+// Xlib kept apart: its macros collide with the test and HTTP headers.
+#include "tests/window/x11_client.h"
+
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+
+#include <string>
+
+namespace orbela::testing::x11 {
+namespace {
+
+Window findWindow(Display* d, Window w, const std::string& title) {
+  char* name = nullptr;
+  XTextProperty prop;
+  Atom netName = XInternAtom(d, "_NET_WM_NAME", False);
+  if (XGetTextProperty(d, w, &prop, netName) && prop.value) {
+    std::string n(reinterpret_cast<char*>(prop.value), prop.nitems);
+    XFree(prop.value);
+    if (n == title) return w;
+  } else if (XFetchName(d, w, &name) && name) {
+    std::string n(name);
+    XFree(name);
+    if (n == title) return w;
+  }
+  Window root, parent, *children = nullptr;
+  unsigned count = 0;
+  if (!XQueryTree(d, w, &root, &parent, &children, &count)) return 0;
+  Window found = 0;
+  for (unsigned i = 0; i < count && !found; ++i) found = findWindow(d, children[i], title);
+  if (children) XFree(children);
+  return found;
+}
+
+// Asks the window to close the way a window manager's close button does.
+void requestCloseImpl(Display* d, Window w) {
+  XEvent ev{};
+  ev.xclient.type = ClientMessage;
+  ev.xclient.window = w;
+  ev.xclient.message_type = XInternAtom(d, "WM_PROTOCOLS", False);
+  ev.xclient.format = 32;
+  ev.xclient.data.l[0] = static_cast<long>(XInternAtom(d, "WM_DELETE_WINDOW", False));
+  ev.xclient.data.l[1] = CurrentTime;
+  XSendEvent(d, w, False, NoEventMask, &ev);
+  XFlush(d);
+}
+
+}  // namespace
+
+void* open(const std::string& display) { return XOpenDisplay(display.c_str()); }
+void close(void* d) { XCloseDisplay(static_cast<Display*>(d)); }
+
+unsigned long findByTitle(void* d, const std::string& title) {
+  auto* dpy = static_cast<Display*>(d);
+  return findWindow(dpy, DefaultRootWindow(dpy), title);
+}
+
+std::pair<int, int> size(void* d, unsigned long w) {
+  XWindowAttributes attrs;
+  XGetWindowAttributes(static_cast<Display*>(d), w, &attrs);
+  return {attrs.width, attrs.height};
+}
+
+void requestClose(void* d, unsigned long w) { requestCloseImpl(static_cast<Display*>(d), w); }
+
+}  // namespace orbela::testing::x11
