@@ -17,6 +17,7 @@ constexpr size_t kMaxBoundary = 200;
 constexpr size_t kMaxPadding = 256;
 constexpr const char* kSpillPrefix = ".upload-";
 constexpr const char* kSpillSuffix = ".tmp";
+constexpr size_t kBlockSize = 1 << 20;
 
 std::string lower(std::string_view s) {
   std::string out(s);
@@ -68,9 +69,32 @@ bool decodeExtendedValue(std::string_view v, std::string* out) {
 
 }  // namespace
 
+void FormPart::append(std::string_view bytes) {
+  while (!bytes.empty()) {
+    if (blocks.empty() || blocks.back().size() == kBlockSize) {
+      blocks.emplace_back();
+      blocks.back().reserve(std::min(kBlockSize, std::max(bytes.size(), size_t{4096})));
+    }
+    std::string& b = blocks.back();
+    size_t take = std::min(bytes.size(), kBlockSize - b.size());
+    b.append(bytes.substr(0, take));
+    bytes.remove_prefix(take);
+    memorySize += take;
+  }
+}
+
+std::string FormPart::text() const {
+  std::string out;
+  for (const std::string& b : blocks) out += b;
+  return out;
+}
+
 Status FormPart::copyTo(const store::ByteSink& sink) const {
   if (spilled) return file.copyTo(sink);
-  return sink(memory) ? Status::ok() : Status::internal("copy stopped");
+  for (const std::string& b : blocks) {
+    if (!sink(b)) return Status::internal("copy stopped");
+  }
+  return Status::ok();
 }
 
 const FormPart* MultipartForm::file(std::string_view field) const {
@@ -82,7 +106,7 @@ const FormPart* MultipartForm::file(std::string_view field) const {
 
 std::string MultipartForm::value(std::string_view field) const {
   for (const FormPart& p : parts) {
-    if (!p.hasFilename && p.name == field) return p.memory;
+    if (!p.hasFilename && p.name == field) return p.text();
   }
   return {};
 }
@@ -223,7 +247,7 @@ bool MultipartParser::appendToPart(std::string_view bytes) {
   FormPart& part = form_->parts.back();
   if (part.spilled) return part.file.write(bytes).isOk();
   if (memoryUsed_ + bytes.size() <= limits_.maxMemory) {
-    part.memory.append(bytes);
+    part.append(bytes);
     memoryUsed_ += bytes.size();
     return true;
   }
@@ -233,9 +257,12 @@ bool MultipartParser::appendToPart(std::string_view bytes) {
                                &part.file)) {
     return false;
   }
-  if (!part.file.write(part.memory)) return false;
-  memoryUsed_ -= part.memory.size();
-  std::string().swap(part.memory);
+  for (const std::string& b : part.blocks) {
+    if (!part.file.write(b)) return false;
+  }
+  memoryUsed_ -= part.memorySize;
+  std::vector<std::string>().swap(part.blocks);
+  part.memorySize = 0;
   part.spilled = true;
   return part.file.write(bytes).isOk();
 }

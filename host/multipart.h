@@ -22,13 +22,19 @@ struct FormPart {
   std::string filename;
   bool hasFilename = false;
   std::string contentType;
-  std::string memory;    // the content, unless spilled
+  // The content while in memory, in blocks, so that growing never copies
+  // (and for a moment doubles) what is already held.
+  std::vector<std::string> blocks;
+  uint64_t memorySize = 0;
   store::TempFile file;  // the content of a spilled part
   bool spilled = false;
 
-  uint64_t size() const { return spilled ? file.size() : memory.size(); }
+  uint64_t size() const { return spilled ? file.size() : memorySize; }
+  // The whole content as one text (for values).
+  std::string text() const;
   // Hands the whole content to `sink`, piece by piece.
   Status copyTo(const store::ByteSink& sink) const;
+  void append(std::string_view bytes);
 };
 
 struct MultipartForm {
