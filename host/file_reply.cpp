@@ -102,8 +102,8 @@ std::string httpDate(int64_t unixSeconds) {
   std::tm g{};
   gmtime_r(&t, &g);
   char buf[64];
-  std::snprintf(buf, sizeof buf, "%s, %02d %s %04d %02d:%02d:%02d GMT", kDays[g.tm_wday],
-                g.tm_mday, kMonths[g.tm_mon], g.tm_year + 1900, g.tm_hour, g.tm_min, g.tm_sec);
+  std::snprintf(buf, sizeof buf, "%s, %02d %s %04d %02d:%02d:%02d GMT", kDays[g.tm_wday], g.tm_mday,
+                kMonths[g.tm_mon], g.tm_year + 1900, g.tm_hour, g.tm_min, g.tm_sec);
   return buf;
 }
 
@@ -117,14 +117,14 @@ bool parseHttpDate(std::string_view text, int64_t* out) {
                                   wday, &d, mon, &y, &h, &mi, &sec, &n));
   if (!parsed) {
     // RFC 850: Sunday, 06-Nov-94 08:49:37 GMT
-    parsed = whole(std::sscanf(s.c_str(), "%15[A-Za-z], %2d-%3[A-Za-z]-%2d %2d:%2d:%2d GMT%n",
-                               wday, &d, mon, &y, &h, &mi, &sec, &n));
+    parsed = whole(std::sscanf(s.c_str(), "%15[A-Za-z], %2d-%3[A-Za-z]-%2d %2d:%2d:%2d GMT%n", wday,
+                               &d, mon, &y, &h, &mi, &sec, &n));
     if (parsed) y += y < 70 ? 2000 : 1900;
   }
   if (!parsed) {
     // asctime: Sun Nov  6 08:49:37 1994
-    parsed = whole(std::sscanf(s.c_str(), "%3[A-Za-z] %3[A-Za-z] %2d %2d:%2d:%2d %4d%n", wday,
-                               mon, &d, &h, &mi, &sec, &y, &n));
+    parsed = whole(std::sscanf(s.c_str(), "%3[A-Za-z] %3[A-Za-z] %2d %2d:%2d:%2d %4d%n", wday, mon,
+                               &d, &h, &mi, &sec, &y, &n));
   }
   int m = parsed ? monthIndex(mon) : -1;
   if (m < 0 || d < 1 || d > 31 || h > 23 || mi > 59 || sec > 60) return false;
@@ -167,17 +167,17 @@ void serveFile(Exchange& ex, const fs::path& path, const std::string& contentTyp
   }
   // The status stays unset: the library answers 206 with Content-Range when
   // ranges remain, 200 otherwise, and asks for exactly the bytes it sends.
-  ex.res.set_content_provider(
-      size, contentType, [file](size_t offset, size_t length, httplib::DataSink& sink) {
-        if (file->buf.empty()) file->buf.resize(kChunk);
-        size_t want = std::min(length, file->buf.size());
-        file->in.clear();
-        file->in.seekg(static_cast<std::streamoff>(offset));
-        file->in.read(file->buf.data(), static_cast<std::streamsize>(want));
-        std::streamsize got = file->in.gcount();
-        if (got <= 0) return false;
-        return sink.write(file->buf.data(), static_cast<size_t>(got));
-      });
+  ex.res.set_content_provider(size, contentType,
+                              [file](size_t offset, size_t length, httplib::DataSink& sink) {
+                                if (file->buf.empty()) file->buf.resize(kChunk);
+                                size_t want = std::min(length, file->buf.size());
+                                file->in.clear();
+                                file->in.seekg(static_cast<std::streamoff>(offset));
+                                file->in.read(file->buf.data(), static_cast<std::streamsize>(want));
+                                std::streamsize got = file->in.gcount();
+                                if (got <= 0) return false;
+                                return sink.write(file->buf.data(), static_cast<size_t>(got));
+                              });
 }
 
 }  // namespace orbela::host

@@ -1,8 +1,8 @@
 #include "host/routes_attachments.h"
 
-#include <nlohmann/json.hpp>
 #include <simdjson.h>
 
+#include <nlohmann/json.hpp>
 #include <utility>
 #include <vector>
 
@@ -27,12 +27,18 @@ constexpr const char* kNotFoundText = "404 page not found";
 // Types a browser would run as a page or a script are never served as such:
 // an attachment restored from a backup must not run inside the application.
 constexpr std::pair<const char*, const char*> kContentTypes[] = {
-    {".jpg", "image/jpeg"},        {".jpeg", "image/jpeg"},
-    {".png", "image/png"},         {".pdf", "application/pdf"},
-    {".gif", "image/gif"},         {".webp", "image/webp"},
-    {".bmp", "image/bmp"},         {".txt", "text/plain; charset=utf-8"},
-    {".csv", "text/csv; charset=utf-8"}, {".json", "application/json"},
-    {".zip", "application/zip"},   {".mp4", "video/mp4"},
+    {".jpg", "image/jpeg"},
+    {".jpeg", "image/jpeg"},
+    {".png", "image/png"},
+    {".pdf", "application/pdf"},
+    {".gif", "image/gif"},
+    {".webp", "image/webp"},
+    {".bmp", "image/bmp"},
+    {".txt", "text/plain; charset=utf-8"},
+    {".csv", "text/csv; charset=utf-8"},
+    {".json", "application/json"},
+    {".zip", "application/zip"},
+    {".mp4", "video/mp4"},
 };
 constexpr const char* kDefaultType = "application/octet-stream";
 

@@ -1,8 +1,7 @@
 #include "host/routes_backup.h"
 
-#include <nlohmann/json.hpp>
-
 #include <ctime>
+#include <nlohmann/json.hpp>
 
 #include "host/config.h"
 #include "host/http_util.h"
@@ -44,8 +43,8 @@ void replyRestored(Exchange& ex, const Status& st, const store::RestoreResult& r
 void serveBackupDownload(Exchange& ex) {
   store::Store& s = ex.store();
   if (s.load().empty()) return replyText(ex, 404, "no data");
-  std::string name = kDownloadPrefix + store::compactStamp(store::localTime(std::time(nullptr))) +
-                     layout::kZipExt;
+  std::string name =
+      kDownloadPrefix + store::compactStamp(store::localTime(std::time(nullptr))) + layout::kZipExt;
   ex.res.status = 200;
   ex.res.set_header("Content-Disposition", "attachment; filename=\"" + name + "\"");
   ex.res.set_header("Cache-Control", "no-store");

@@ -55,7 +55,9 @@ Status writeAndSync(const fs::path& path, const ContentWriter& content, int open
 }
 
 ContentWriter whole(std::string_view bytes) {
-  return [bytes](const ByteSink& sink) { return sink(bytes) ? Status::ok() : Status::internal("write"); };
+  return [bytes](const ByteSink& sink) {
+    return sink(bytes) ? Status::ok() : Status::internal("write");
+  };
 }
 
 fs::path parentOf(const fs::path& target) {

@@ -53,6 +53,13 @@ bool endsWith(std::string_view s, std::string_view suffix) {
   return s.size() >= suffix.size() && s.substr(s.size() - suffix.size()) == suffix;
 }
 
+std::string_view trimmed(std::string_view s) {
+  constexpr const char* kSpace = " \t\r\n\f\v";
+  size_t b = s.find_first_not_of(kSpace);
+  if (b == std::string_view::npos) return {};
+  return s.substr(b, s.find_last_not_of(kSpace) - b + 1);
+}
+
 // The cleaned name with "-n" before its extension (n = 0: unchanged).
 std::string numbered(const std::string& cleaned, std::string_view ext, int n) {
   if (n == 0) return cleaned;
@@ -217,10 +224,7 @@ AttGcResult attGC(const Store& store, const std::vector<std::string>& keep,
   if (!store.ensure()) return result;
   std::set<std::string, std::less<>> kept;
   for (const std::string& entry : keep) {
-    std::string_view s = entry;
-    size_t b = s.find_first_not_of(" \t\r\n\f\v");
-    s = b == std::string_view::npos ? std::string_view() : s.substr(b, s.find_last_not_of(" \t\r\n\f\v") - b + 1);
-    std::string_view element = lastPathElement(s);
+    std::string_view element = lastPathElement(trimmed(entry));
     if (!element.empty() && element != ".") kept.emplace(element);
   }
   for (const Entry& e : regularFiles(store.attDir())) {

@@ -156,25 +156,25 @@ Status saveManualJSON(Store& store, SavedBackup* saved, std::time_t now) {
   return Status::ok();
 }
 
-Status saveManualZip(Store& store, std::string_view version, SavedBackup* saved,
-                     std::time_t now) {
+Status saveManualZip(Store& store, std::string_view version, SavedBackup* saved, std::time_t now) {
   if (Status st = store.ensure(); !st) return st;
   std::string document = store.load();
   if (document.empty()) return Status::internal("no data");
   BackupName name = uniqueBackupPath(store, layout::kManualZipPrefix, layout::kZipExt, now);
   AtomicWriteOptions options;
-  options.tmpPath = store.bakDir() / (std::string(layout::kManualZipPrefix) + "-" +
-                                      randomName(10) + layout::kTmpSuffix);
+  options.tmpPath = store.bakDir() / (std::string(layout::kManualZipPrefix) + "-" + randomName(10) +
+                                      layout::kTmpSuffix);
   int64_t size = 0;
   Status st = atomicWriteFrom(
       name.path,
       [&](const ByteSink& sink) {
-        return writeBackupZipRaw(store, document, version,
-                                 [&](std::string_view piece) {
-                                   size += static_cast<int64_t>(piece.size());
-                                   return sink(piece);
-                                 },
-                                 now);
+        return writeBackupZipRaw(
+            store, document, version,
+            [&](std::string_view piece) {
+              size += static_cast<int64_t>(piece.size());
+              return sink(piece);
+            },
+            now);
       },
       options);
   if (!st) return st;

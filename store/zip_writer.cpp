@@ -51,7 +51,8 @@ ZipStreamWriter::ZipStreamWriter(ByteSink sink, ZipWriterOptions options)
     : sink_(std::move(sink)), options_(options), deflated_(kDeflateChunk) {
   out_.reserve(kFlushAt + kDeflateChunk);
   // Raw deflate (negative window bits): the ZIP records carry the checksums.
-  zsReady_ = deflateInit2(&zs_, options_.level, Z_DEFLATED, -MAX_WBITS, 8, Z_DEFAULT_STRATEGY) == Z_OK;
+  zsReady_ =
+      deflateInit2(&zs_, options_.level, Z_DEFLATED, -MAX_WBITS, 8, Z_DEFAULT_STRATEGY) == Z_OK;
 }
 
 ZipStreamWriter::~ZipStreamWriter() {
@@ -175,7 +176,8 @@ Status ZipStreamWriter::addEntry(std::string_view name, const ContentWriter& con
   bool deflateOk = true;
   Status contentStatus = content([&](std::string_view piece) {
     if (!deflateOk) return false;
-    r.crc = static_cast<uint32_t>(crc32_z(r.crc, reinterpret_cast<const Bytef*>(piece.data()), piece.size()));
+    r.crc = static_cast<uint32_t>(
+        crc32_z(r.crc, reinterpret_cast<const Bytef*>(piece.data()), piece.size()));
     r.size += piece.size();
     deflateOk = deflateInto(piece.data(), piece.size(), Z_NO_FLUSH);
     return deflateOk;

@@ -42,9 +42,10 @@ long peakKiB(int pid) {
 httplib::Result postStreamedFile(httplib::Client& c, const std::string& path, size_t size,
                                  std::string* sent) {
   const std::string boundary = "----orbelatestboundary";
-  const std::string head = "--" + boundary +
-                           "\r\nContent-Disposition: form-data; name=\"file\"; filename=\"big.pdf\"\r\n"
-                           "Content-Type: application/pdf\r\n\r\n";
+  const std::string head =
+      "--" + boundary +
+      "\r\nContent-Disposition: form-data; name=\"file\"; filename=\"big.pdf\"\r\n"
+      "Content-Type: application/pdf\r\n\r\n";
   const std::string tail = "\r\n--" + boundary + "--\r\n";
   // One random block, turned by a different amount for every piece: cheap
   // to make, and no two pieces alike.
@@ -102,12 +103,12 @@ TEST_F(AttachmentRoutes, UploadsAreNamedAndServedByTheirType) {
     const std::string b64 = "iVBORw0KGgoAYmluYXJ5/w==";  // the same 16 bytes
     // Multipart: the name and type travel with the file part only.
     httplib::Result r =
-        k.multipart
-            ? c_->Post("/api/att", httplib::MultipartFormDataItems{{"file", content, k.name, k.type}})
-            : c_->Post("/api/att",
-                       std::string("{\"name\":\"") + k.name + "\",\"type\":\"" + k.type +
-                           "\",\"data\":\"data:" + k.type + ";base64," + b64 + "\"}",
-                       "application/json");
+        k.multipart ? c_->Post("/api/att",
+                               httplib::MultipartFormDataItems{{"file", content, k.name, k.type}})
+                    : c_->Post("/api/att",
+                               std::string("{\"name\":\"") + k.name + "\",\"type\":\"" + k.type +
+                                   "\",\"data\":\"data:" + k.type + ";base64," + b64 + "\"}",
+                               "application/json");
     ASSERT_TRUE(r);
     ASSERT_EQ(r->status, 200) << k.name << r->body;
     EXPECT_EQ(r->get_header_value("Content-Type"), kJson);
@@ -129,9 +130,10 @@ TEST_F(AttachmentRoutes, UploadsAreNamedAndServedByTheirType) {
     }
   }
   // Separate name and type fields win over the file part's own.
-  auto r = c_->Post("/api/att", httplib::MultipartFormDataItems{{"file", "x", "blob", "application/octet-stream"},
-                                                              {"name", "quote.pdf", "", ""},
-                                                              {"type", "application/pdf", "", ""}});
+  auto r = c_->Post(
+      "/api/att", httplib::MultipartFormDataItems{{"file", "x", "blob", "application/octet-stream"},
+                                                  {"name", "quote.pdf", "", ""},
+                                                  {"type", "application/pdf", "", ""}});
   ASSERT_TRUE(r);
   EXPECT_EQ(stampedRest(field(r->body, "url")), "quote.pdf");
   auto list = c_->Get("/api/att/list");
@@ -147,16 +149,18 @@ TEST_F(AttachmentRoutes, BadUploadsGetTheirErrors) {
   };
   const std::string form = "multipart/form-data; boundary=XX";
   const Case cases[] = {
-      {"{\"name\":\"a.jpg\",\"data\":\"not base64!\"}", "application/json", 400, "{\"error\":\"bad base64\"}"},
-      {"{\"name\":\"a.jpg\",\"data\":\"YWJj\"", "application/json", 400, "{\"error\":\"bad request\"}"},
+      {"{\"name\":\"a.jpg\",\"data\":\"not base64!\"}", "application/json", 400,
+       "{\"error\":\"bad base64\"}"},
+      {"{\"name\":\"a.jpg\",\"data\":\"YWJj\"", "application/json", 400,
+       "{\"error\":\"bad request\"}"},
       {"{\"name\":5,\"data\":\"YWJj\"}", "application/json", 400, "{\"error\":\"bad request\"}"},
-      {"--XX\r\nContent-Disposition: form-data; name=\"name\"\r\n\r\na.jpg\r\n--XX--\r\n", form, 400,
-       "{\"error\":\"missing file\"}"},
+      {"--XX\r\nContent-Disposition: form-data; name=\"name\"\r\n\r\na.jpg\r\n--XX--\r\n", form,
+       400, "{\"error\":\"missing file\"}"},
       // A file field without a file name is a plain value.
       {"--XX\r\nContent-Disposition: form-data; name=\"file\"\r\n\r\nabc\r\n--XX--\r\n", form, 400,
        "{\"error\":\"missing file\"}"},
-      {"--XX\r\nContent-Disposition: form-data; name=\"file\"; filename=\"a\"\r\n\r\nabc", form, 400,
-       "{\"error\":\"bad multipart\"}"},
+      {"--XX\r\nContent-Disposition: form-data; name=\"file\"; filename=\"a\"\r\n\r\nabc", form,
+       400, "{\"error\":\"bad multipart\"}"},
       {"no boundary at all", "multipart/form-data", 400, "{\"error\":\"bad multipart\"}"},
   };
   for (const Case& k : cases) {
@@ -222,7 +226,10 @@ TEST_F(AttachmentRoutes, FilesAreServedWithRangesAndConditions) {
       {{{"If-Modified-Since", "Sun, 06 Nov 1994 08:49:37 GMT"}}, 200, "0123456789", ""},
       {{{"If-Unmodified-Since", "Sun, 06 Nov 1994 08:49:37 GMT"}}, 412, "", ""},
       {{{"Range", "bytes=0-1"}, {"If-Range", modified}}, 206, "01", "bytes 0-1/10"},
-      {{{"Range", "bytes=0-1"}, {"If-Range", "Sun, 06 Nov 1994 08:49:37 GMT"}}, 200, "0123456789", ""},
+      {{{"Range", "bytes=0-1"}, {"If-Range", "Sun, 06 Nov 1994 08:49:37 GMT"}},
+       200,
+       "0123456789",
+       ""},
   };
   for (const Case& k : cases) {
     auto r = c_->Get("/att/doc.pdf", k.headers);
@@ -233,9 +240,9 @@ TEST_F(AttachmentRoutes, FilesAreServedWithRangesAndConditions) {
     EXPECT_EQ(r->get_header_value("Content-Range"), k.contentRange) << label;
   }
   // Only the last element of the path is looked up, inside the folder.
-  for (const char* path : {"/att/../orbela-data.json", "/att/%2e%2e/orbela-data.json",
-                           "/att/..%2forbela-data.json", "/att/..%5corbela-data.json", "/att/",
-                           "/att/.hidden", "/att/nothing.jpg"}) {
+  for (const char* path :
+       {"/att/../orbela-data.json", "/att/%2e%2e/orbela-data.json", "/att/..%2forbela-data.json",
+        "/att/..%5corbela-data.json", "/att/", "/att/.hidden", "/att/nothing.jpg"}) {
     writeFile(attDir() / ".hidden", "h");
     auto r = c_->Get(path);
     ASSERT_TRUE(r) << path;
@@ -249,7 +256,8 @@ TEST_F(AttachmentRoutes, FilesAreServedWithRangesAndConditions) {
 TEST_F(AttachmentRoutes, CollectionAndDeletionActOnSingleFiles) {
   auto aged = [&](const std::string& name, int hours) {
     writeFile(attDir() / name, "12345");
-    fs::last_write_time(attDir() / name, fs::file_time_type::clock::now() - std::chrono::hours(hours));
+    fs::last_write_time(attDir() / name,
+                        fs::file_time_type::clock::now() - std::chrono::hours(hours));
   };
   aged("old.jpg", 2);
   aged("kept.jpg", 2);

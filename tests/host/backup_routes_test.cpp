@@ -13,7 +13,8 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr const char* kJson = "application/json; charset=utf-8";
-constexpr const char* kDoc = "{\"company\":{\"name\":\"ORBELA株式会社\"},\"items\":[{\"id\":\"it_1\"}]}";
+constexpr const char* kDoc =
+    "{\"company\":{\"name\":\"ORBELA株式会社\"},\"items\":[{\"id\":\"it_1\"}]}";
 
 std::string randomBytes(size_t n, unsigned seed) {
   std::mt19937 gen(seed);
@@ -22,7 +23,8 @@ std::string randomBytes(size_t n, unsigned seed) {
   return s;
 }
 
-httplib::Result uploadRestore(httplib::Client& c, const std::string& bytes, const std::string& field = "file") {
+httplib::Result uploadRestore(httplib::Client& c, const std::string& bytes,
+                              const std::string& field = "file") {
   return c.Post("/api/restore",
                 httplib::MultipartFormDataItems{{field, bytes, "backup.zip", "application/zip"}});
 }
@@ -40,10 +42,13 @@ TEST(BackupRoutes, BackupRestoredElsewhereGivesBackEveryByte) {
   auto ca = a.client();
   ASSERT_EQ(ca->Post("/api/save", kDoc, "application/json")->status, 200);
   const std::vector<std::pair<std::string, std::string>> uploads = {
-      {"photo.jpg", randomBytes(2 << 20, 1)}, {"plan.pdf", randomBytes(300000, 2)}, {"note.bin", ""}};
+      {"photo.jpg", randomBytes(2 << 20, 1)},
+      {"plan.pdf", randomBytes(300000, 2)},
+      {"note.bin", ""}};
   std::vector<std::string> stored;
   for (const auto& [name, bytes] : uploads) {
-    auto r = ca->Post("/api/att", httplib::MultipartFormDataItems{{"file", bytes, name, "application/pdf"}});
+    auto r = ca->Post("/api/att",
+                      httplib::MultipartFormDataItems{{"file", bytes, name, "application/pdf"}});
     ASSERT_EQ(r->status, 200) << r->body;
     stored.push_back(filesIn(a.dataDir() / "attachments").back());
   }
@@ -52,8 +57,9 @@ TEST(BackupRoutes, BackupRestoredElsewhereGivesBackEveryByte) {
   ASSERT_EQ(backup->status, 200);
   EXPECT_EQ(backup->get_header_value("Content-Type"), "application/zip");
   EXPECT_EQ(backup->get_header_value("Cache-Control"), "no-store");
-  EXPECT_TRUE(std::regex_match(backup->get_header_value("Content-Disposition"),
-                                std::regex("attachment; filename=\"orbela-backup-\\d{8}-\\d{6}\\.zip\"")))
+  EXPECT_TRUE(
+      std::regex_match(backup->get_header_value("Content-Disposition"),
+                       std::regex("attachment; filename=\"orbela-backup-\\d{8}-\\d{6}\\.zip\"")))
       << backup->get_header_value("Content-Disposition");
   std::vector<CraftedEntry> entries = readZip(backup->body);
   ASSERT_EQ(entries.size(), 5u);
@@ -108,8 +114,9 @@ TEST(BackupRoutes, ManualBackupsAreListedAndRestoredByName) {
   auto zip = c->Post("/api/backup-save", "", "text/plain");
   ASSERT_EQ(zip->status, 200) << zip->body;
   const std::string dir = (s.dataDir() / "backup").string();
-  const std::regex saved("\\{\"ok\":true,\"file\":\"data/backup/(manual-(json|full)-\\d{8}-\\d{6}\\.(json|zip))\","
-                         "\"name\":\"\\1\",\"size\":\\d+,\"dir\":\"(.*)\"\\}");
+  const std::regex saved(
+      "\\{\"ok\":true,\"file\":\"data/backup/(manual-(json|full)-\\d{8}-\\d{6}\\.(json|zip))\","
+      "\"name\":\"\\1\",\"size\":\\d+,\"dir\":\"(.*)\"\\}");
   std::smatch m;
   ASSERT_TRUE(std::regex_match(json->body, m, saved)) << json->body;
   EXPECT_EQ(m[2], "json");
@@ -124,10 +131,13 @@ TEST(BackupRoutes, ManualBackupsAreListedAndRestoredByName) {
     EXPECT_NE(list->body.find(kind), std::string::npos) << kind;
   }
 
-  ASSERT_EQ(c->Post("/api/save", "{\"company\":{},\"items\":[\"later\"]}", "application/json")->status, 200);
+  ASSERT_EQ(
+      c->Post("/api/save", "{\"company\":{},\"items\":[\"later\"]}", "application/json")->status,
+      200);
   auto r = c->Post("/api/backup-restore", "{\"name\":\"" + jsonName + "\"}", "application/json");
   EXPECT_EQ(r->status, 200);
-  EXPECT_EQ(r->body, "{\"ok\":true,\"attachments\":0,\"size\":" + std::to_string(std::string(kDoc).size()) + "}");
+  EXPECT_EQ(r->body, "{\"ok\":true,\"attachments\":0,\"size\":" +
+                         std::to_string(std::string(kDoc).size()) + "}");
   EXPECT_EQ(c->Get("/api/load")->body, kDoc);
 
   // A document outside the backup folder is never restored.
@@ -139,7 +149,8 @@ TEST(BackupRoutes, ManualBackupsAreListedAndRestoredByName) {
   const Case cases[] = {
       {"{\"name\":\"../outside.json\"}", "{\"error\":\"backup not found\"}"},
       {"{\"name\":\"..\\\\outside.json\"}", "{\"error\":\"backup not found\"}"},
-      {"{\"name\":\"" + s.dataDir().string() + "/outside.json\"}", "{\"error\":\"backup not found\"}"},
+      {"{\"name\":\"" + s.dataDir().string() + "/outside.json\"}",
+       "{\"error\":\"backup not found\"}"},
       {"{\"name\":\"\"}", "{\"error\":\"backup not found\"}"},
       {"[\"x.json\"]", "{\"error\":\"bad request\"}"},
       {"{\"name\":", "{\"error\":\"bad request\"}"},
@@ -167,7 +178,8 @@ TEST(BackupRoutes, UploadedRestoresRefuseWhatIsNotABackup) {
       {"json backup", kDoc, "{\"error\":\"not a zip file\"}"},
       {"no items", craftZip({{"orbela-data.json", "{\"company\":{}}"}, {"attachments/a.jpg", "a"}}),
        "{\"error\":\"not a orbela backup\"}"},
-      {"no document", craftZip({{"data.json", kDoc}}), "{\"error\":\"orbela-data.json not found\"}"},
+      {"no document", craftZip({{"data.json", kDoc}}),
+       "{\"error\":\"orbela-data.json not found\"}"},
   };
   for (const Case& k : cases) {
     auto r = uploadRestore(*c, k.bytes);

@@ -157,14 +157,10 @@ TEST_F(AttachmentsTest, CollectionKeepsListedAndYoungFiles) {
     bool kept;  // with a minimum age of one hour
   };
   const File files[] = {
-      {"new.jpg", 0, true},
-      {"almost.jpg", 3599, true},
-      {"old.jpg", 3601, false},
-      {"ancient.pdf", 86400 * 40, false},
-      {"listed.jpg", 86400, true},
-      {"listed-url.jpg", 86400, true},
-      {"spaced.jpg", 86400, true},
-      {".hidden", 86400, true},
+      {"new.jpg", 0, true},        {"almost.jpg", 3599, true},
+      {"old.jpg", 3601, false},    {"ancient.pdf", 86400 * 40, false},
+      {"listed.jpg", 86400, true}, {"listed-url.jpg", 86400, true},
+      {"spaced.jpg", 86400, true}, {".hidden", 86400, true},
   };
   for (const File& f : files) putAged(f.name, "12345", f.ageSeconds);
   fs::create_directories(store_.attDir() / "olddir");
@@ -179,8 +175,8 @@ TEST_F(AttachmentsTest, CollectionKeepsListedAndYoungFiles) {
   // Without a minimum age only the kept names survive.
   r = attGC(store_, keep, 0);
   EXPECT_EQ(r.removed, 2);
-  EXPECT_EQ(names(), (std::set<std::string>{".hidden", "listed.jpg", "listed-url.jpg",
-                                            "olddir", "spaced.jpg"}));
+  EXPECT_EQ(names(), (std::set<std::string>{".hidden", "listed.jpg", "listed-url.jpg", "olddir",
+                                            "spaced.jpg"}));
 }
 
 TEST_F(AttachmentsTest, RestoreAddsMissingFilesOnlyAndRefusesOutsideNames) {

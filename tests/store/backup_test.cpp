@@ -58,7 +58,8 @@ TEST_F(BackupTest, ManualNamesInOneSecondCountUpThenFallBackToNew) {
   // A directory takes a name as much as a file does.
   fs::create_directories(store_.bakDir() / (stem + "-1.json"));
   EXPECT_EQ(uniqueBackupPath(store_, "manual-json", ".json", now).name, stem + "-2.json");
-  for (int n = 2; n <= 99; ++n) writeFile(store_.bakDir() / (stem + "-" + std::to_string(n) + ".json"), "{}");
+  for (int n = 2; n <= 99; ++n)
+    writeFile(store_.bakDir() / (stem + "-" + std::to_string(n) + ".json"), "{}");
   BackupName last = uniqueBackupPath(store_, "manual-json", ".json", now);
   EXPECT_EQ(last.name, stem + "-new.json");
   EXPECT_EQ(last.path, store_.bakDir() / last.name);
@@ -125,11 +126,11 @@ TEST_F(BackupTest, BackupNamesStayInsideTheBackupFolder) {
     bool found;
   };
   const Case cases[] = {
-      {"inside.json", true},         {"../backup/inside.json", true},
-      {"..\\..\\inside.json", true}, {"../outside.json", false},
+      {"inside.json", true},           {"../backup/inside.json", true},
+      {"..\\..\\inside.json", true},   {"../outside.json", false},
       {"/etc/../outside.json", false}, {"..", false},
-      {".hidden.json", false},       {"notes.txt", false},
-      {"C:inside.json", false},      {"", false},
+      {".hidden.json", false},         {"notes.txt", false},
+      {"C:inside.json", false},        {"", false},
   };
   for (const Case& c : cases) EXPECT_EQ(backupPath(store_, c.name).has_value(), c.found) << c.name;
   RestoreResult r;
@@ -140,15 +141,18 @@ TEST_F(BackupTest, BackupNamesStayInsideTheBackupFolder) {
 TEST_F(BackupTest, ZipHoldsTheDocumentTheInfoAndEveryVisibleAttachmentInOrder) {
   const std::time_t now = 1741335302;
   std::string out;
-  auto sink = [&](std::string_view piece) { out.append(piece); return true; };
+  auto sink = [&](std::string_view piece) {
+    out.append(piece);
+    return true;
+  };
   ASSERT_TRUE(writeBackupZipRaw(store_, kDoc, "1.46", sink, now));
   std::vector<CraftedEntry> entries = readZip(out);
   ASSERT_EQ(entries.size(), 2u);
   EXPECT_EQ(entries[0].name, "orbela-data.json");
   EXPECT_EQ(entries[0].content, kDoc);
   EXPECT_EQ(entries[1].name, "backup-info.txt");
-  EXPECT_EQ(entries[1].content, "ORBELA backup\nversion: 1.46\ncreated: " +
-                                    readableStamp(localTime(now)) + "\n");
+  EXPECT_EQ(entries[1].content,
+            "ORBELA backup\nversion: 1.46\ncreated: " + readableStamp(localTime(now)) + "\n");
 
   writeFile(store_.attDir() / "b.jpg", "bee");
   writeFile(store_.attDir() / "a.pdf", "ay");

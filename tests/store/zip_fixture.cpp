@@ -98,7 +98,8 @@ std::vector<CraftedEntry> readZip(const std::string& zip) {
     zip_file_t* f = zip_fopen_index(za, static_cast<zip_uint64_t>(i), 0);
     char buf[65536];
     zip_int64_t n;
-    while (f && (n = zip_fread(f, buf, sizeof buf)) > 0) e.content.append(buf, static_cast<size_t>(n));
+    while (f && (n = zip_fread(f, buf, sizeof buf)) > 0)
+      e.content.append(buf, static_cast<size_t>(n));
     if (f) zip_fclose(f);
     out.push_back(std::move(e));
   }

@@ -28,7 +28,12 @@ std::string randomBytes(size_t n, unsigned seed) {
 
 std::string writeZip(const std::vector<CraftedEntry>& entries, ZipWriterOptions options = {}) {
   std::string out;
-  ZipStreamWriter w([&](std::string_view piece) { out.append(piece); return true; }, options);
+  ZipStreamWriter w(
+      [&](std::string_view piece) {
+        out.append(piece);
+        return true;
+      },
+      options);
   for (const CraftedEntry& e : entries) EXPECT_TRUE(w.addEntry(e.name, e.content));
   EXPECT_TRUE(w.finish());
   return out;
@@ -51,9 +56,9 @@ TEST(ZipWriter, StreamsDeflatedEntriesWithDescriptorsAndNoTimes) {
       EXPECT_TRUE(back[i].content == entries[i].content) << entries[i].name;
     }
     for (const auto& h : localHeaders(zip)) {
-      EXPECT_EQ(h.method, 8) << h.name;              // deflate
-      EXPECT_TRUE(h.flags & 0x0008) << h.name;       // data descriptor follows
-      EXPECT_EQ(h.time | h.date, 0) << h.name;       // no time stamp
+      EXPECT_EQ(h.method, 8) << h.name;         // deflate
+      EXPECT_TRUE(h.flags & 0x0008) << h.name;  // data descriptor follows
+      EXPECT_EQ(h.time | h.date, 0) << h.name;  // no time stamp
     }
     // Compressible content really is compressed.
     EXPECT_LT(zip.size(), 700000u + 100000u);
