@@ -58,7 +58,7 @@ bool methodAllowed(Methods m, const std::string& method) {
   switch (m) {
     case Methods::kAny: return true;
     case Methods::kPostOnly: return method == "POST";
-    case Methods::kGetPost: return method == "GET" || method == "POST" || method == "HEAD";
+    case Methods::kGetPost: return method == "GET" || method == "POST";
   }
   return false;
 }

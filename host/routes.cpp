@@ -1,6 +1,7 @@
 // Every route of the server. Paths are exact unless `prefix` is set; any path
 // not listed goes to the page route.
 #include "host/routes_attachments.h"
+#include "host/routes_autostart.h"
 #include "host/routes_backup.h"
 #include "host/routes_data.h"
 #include "host/routes_system.h"
@@ -23,6 +24,7 @@ const std::vector<Route>& routeTable() {
       {"/api/backup-list", false, Methods::kAny, serveBackupList},
       {"/api/backup-restore", false, Methods::kPostOnly, serveBackupRestore},
       {"/api/restore", false, Methods::kPostOnly, serveRestoreUpload},
+      {"/api/autostart", false, Methods::kGetPost, serveAutoStart},
       {"/api/open", false, Methods::kAny, serveOpen},
   };
   return table;

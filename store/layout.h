@@ -55,6 +55,9 @@ inline constexpr size_t kMaxAttJsonBody = 67108864;         // 64 MiB
 inline constexpr size_t kMaxAttGcBody = 8388608;
 inline constexpr size_t kMaxSmallJsonBody = 1048576;        // /api/att/del, /api/backup-restore
 
+// Largest request body read for the auto-start switch: 1 MiB.
+inline constexpr size_t kMaxAutoStartBody = 1048576;
+
 inline constexpr std::filesystem::perms kDirPerms = std::filesystem::perms(0755);
 
 }  // namespace orbela::store::layout
