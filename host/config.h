@@ -31,6 +31,16 @@ inline constexpr const char* kMissingRuntimeLine2 =
     "パッケージ「libwebkit2gtk-4.1-0」をインストールしてください。";
 inline constexpr const char* kMissingRuntimeUrl = "https://webkitgtk.org/";
 
+// The per-user auto-start entry (the Run value on Windows, an XDG autostart
+// entry on Linux) and the keep-awake request.
+inline constexpr const char* kAutoStartName = "ORBELA";
+inline constexpr const char* kEnvXdgConfigHome = "XDG_CONFIG_HOME";
+inline constexpr const char* kXdgAutoStartDir = "autostart";
+inline constexpr const char* kDesktopEntryFile = "orbela.desktop";
+inline constexpr const char* kKeepAwakeWhy = "Serving the office's devices on the local network";
+// Start-up waits at most this long for the login manager to answer.
+inline constexpr int kKeepAwakeTimeoutMs = 3000;
+
 // Value of an environment variable with surrounding white space removed;
 // empty when unset.
 std::string env(const char* name);

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <string>
 
+#include "host/autostart.h"
 #include "host/config.h"
 #include "host/http_util.h"
 #include "host/lan.h"
@@ -63,6 +64,8 @@ int run(int argc, char** argv) {
   if (!exe) return 0;
   store::Store store = store::Store::newStore(exe->parent_path());
   (void)store.ensure();
+  ensureAutoStart(store);
+  keepAwake();
 
   bool serverOnly = wantsServerOnly(argc, argv) || !platform::displayAvailable();
   // Blocked before any thread starts, so that only sigwait receives them.

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "store/status.h"
+
 namespace orbela::host::platform {
 
 std::optional<std::filesystem::path> executablePath();
@@ -59,5 +61,12 @@ namespace orbela::host::platform {
 
 // True when the per-user auto-start entry exists and names a program.
 bool autoStartStatus();
+// Writes the entry for this executable (on) or removes it (off); an entry that
+// is already missing is no error.
+Status setAutoStart(bool on);
+
+// Asks the system not to sleep while this process runs (the display may still
+// turn off); failures are ignored.
+void inhibitSleep();
 
 }  // namespace orbela::host::platform

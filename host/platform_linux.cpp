@@ -87,32 +87,3 @@ void openFolder(const std::filesystem::path& dir) {
 }
 
 }  // namespace orbela::host::platform
-
-namespace orbela::host::platform {
-
-namespace {
-std::filesystem::path autoStartFile() {
-  const char* xdg = std::getenv("XDG_CONFIG_HOME");
-  std::filesystem::path base;
-  if (xdg && *xdg) {
-    base = xdg;
-  } else {
-    const char* home = std::getenv("HOME");
-    base = std::filesystem::path(home ? home : "") / ".config";
-  }
-  return base / "autostart" / "orbela.desktop";
-}
-}  // namespace
-
-bool autoStartStatus() {
-  std::ifstream in(autoStartFile());
-  std::string line;
-  while (std::getline(in, line)) {
-    if (line.rfind("Exec=", 0) == 0 && line.find_first_not_of(" \t", 5) != std::string::npos) {
-      return true;
-    }
-  }
-  return false;
-}
-
-}  // namespace orbela::host::platform

@@ -13,7 +13,7 @@ bool Exchange::readBody(size_t limit, std::string* out, bool* cut) {
     return true;
   }
   bool over = false;
-  bool ok = (*reader)([&](const char* data, size_t len) {
+  bool ok = readRaw([&](const char* data, size_t len) {
     size_t room = limit - out->size();
     if (len > room) {
       out->append(data, room);
@@ -32,6 +32,20 @@ bool Exchange::readBody(size_t limit, std::string* out, bool* cut) {
   return ok;
 }
 
+bool Exchange::readRaw(const httplib::ContentReceiver& receiver) {
+  if (!reader) return true;
+  // The library picks its own form parser by the Content-Type at read time;
+  // hidden for the read, the bytes come to us unparsed.
+  auto& headers = const_cast<httplib::Headers&>(req.headers);
+  auto type = headers.find("Content-Type");
+  if (type == headers.end()) return (*reader)(receiver);
+  std::string value = type->second;
+  headers.erase(type);
+  bool ok = (*reader)(receiver);
+  headers.emplace("Content-Type", std::move(value));
+  return ok;
+}
+
 const Route* findRoute(std::string_view path) {
   for (const Route& r : routeTable()) {
     if (r.prefix ? path.substr(0, r.path.size()) == r.path : path == r.path) return &r;
@@ -44,7 +58,7 @@ bool methodAllowed(Methods m, const std::string& method) {
   switch (m) {
     case Methods::kAny: return true;
     case Methods::kPostOnly: return method == "POST";
-    case Methods::kGetPost: return method == "GET" || method == "POST" || method == "HEAD";
+    case Methods::kGetPost: return method == "GET" || method == "POST";
   }
   return false;
 }

@@ -3,6 +3,7 @@
 #include <sys/socket.h>
 
 #include <algorithm>
+#include <chrono>
 #include <limits>
 #include <vector>
 
@@ -108,6 +109,14 @@ void configure(httplib::Server& svr, ServerState& state, bool fromLan) {
   svr.Delete(all, withBody);
 }
 
+// The library ignores stop() until its listener loop runs, so a stop request
+// that comes early would be lost; wait (briefly) until the loop is up.
+void waitUntilListening(httplib::Server& server, const std::thread& thread) {
+  for (int i = 0; i < 500 && !server.is_running() && thread.joinable(); ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+}
+
 }  // namespace
 
 bool rangeHeaderAcceptable(std::string_view header) {
@@ -157,6 +166,7 @@ Status Servers::start(store::Store& store) {
   int port = loopback_->bind_to_any_port("127.0.0.1");
   if (port <= 0) return Status::internal("listen tcp 127.0.0.1:0: cannot open the loopback listener");
   loopbackThread_ = std::thread([this] { loopback_->listen_after_bind(); });
+  waitUntilListening(*loopback_, loopbackThread_);
   localUrl_ = "http://127.0.0.1:" + std::to_string(port) + "/";
   startLan();
   return Status::ok();
@@ -186,6 +196,7 @@ void Servers::startLan() {
     rememberLanPort(store, port);
     lan_ = std::move(server);
     lanThread_ = std::thread([this] { lan_->listen_after_bind(); });
+    waitUntilListening(*lan_, lanThread_);
     return;
   }
   lanProblem_ = "No LAN port from the candidates could be opened; other devices cannot connect.";

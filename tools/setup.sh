@@ -8,10 +8,10 @@ APT_PACKAGES=(
   build-essential cmake pkg-config
   libcpp-httplib-dev libssl-dev zlib1g-dev libsimdjson-dev nlohmann-json3-dev libzip-dev
   libgtk-3-dev libwebkit2gtk-4.1-dev libdbus-1-dev
-  libgtest-dev libbenchmark-dev
+  libgtest-dev libbenchmark-dev dbus-daemon
   nodejs npm
   chromium xvfb xauth imagemagick libx11-dev
-  qpdf poppler-utils zip unzip
+  qpdf poppler-utils zip unzip curl
 )
 
 sudo_if_needed() {

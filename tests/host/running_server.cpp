@@ -59,7 +59,9 @@ RunningServer::~RunningServer() {
   }
 }
 
-void RunningServer::launch(const std::map<std::string, std::string>& env) {
+void RunningServer::launch(std::map<std::string, std::string> env) {
+  // Every start writes the auto-start entry: keep it inside the test's folder.
+  env.try_emplace("XDG_CONFIG_HOME", (dir_ / "xdg-config").string());
   int pipeFds[2];
   if (::pipe2(pipeFds, O_CLOEXEC) != 0) return;
   std::vector<std::string> envStrings;
@@ -119,7 +121,18 @@ int RunningServer::stop(int sig) {
   if (pid_ <= 0) return -1;
   ::kill(pid_, sig);
   int status = 0;
-  ::waitpid(pid_, &status, 0);
+  // A server that does not end within a few seconds is a fault; kill it so
+  // that the suite goes on, and report a failed exit.
+  bool ended = false;
+  for (int i = 0; i < 100 && !ended; ++i) {
+    ended = ::waitpid(pid_, &status, WNOHANG) == pid_;
+    if (!ended) ::usleep(50000);
+  }
+  if (!ended) {
+    ::kill(pid_, SIGKILL);
+    ::waitpid(pid_, &status, 0);
+    status = -1;
+  }
   pid_ = -1;
   if (outFd_ >= 0) {
     char buf[4096];
@@ -128,7 +141,7 @@ int RunningServer::stop(int sig) {
     ::close(outFd_);
     outFd_ = -1;
   }
-  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  return status != -1 && WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
 void RunningServer::kill() { stop(SIGKILL); }

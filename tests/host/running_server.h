@@ -39,7 +39,7 @@ class RunningServer {
   void kill();
 
  private:
-  void launch(const std::map<std::string, std::string>& env);
+  void launch(std::map<std::string, std::string> env);
 
   std::filesystem::path dir_;
   bool ownsDir_ = false;

@@ -1,0 +1,189 @@
+// Browser-test harness: the real executable and Debian's chromium through
+// playwright-core. Each test file gets its own temporary data directory; the
+// executable is started from a copy inside it (the data directory is data/ beside
+// the executable), in server-only mode.
+//
+//   const env = await browserEnv();          // host + browser, closed by env.close()
+//   const [a, b] = await env.devices(2);     // two devices: separate browser contexts
+//   await env.host.restart();                // same data directory, new process
+import { spawn } from 'node:child_process';
+import { copyFileSync, chmodSync, existsSync, mkdtempSync, rmSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import { join, resolve } from 'node:path';
+import { chromium } from 'playwright-core';
+import { ROOT } from '../../tools/page-order.mjs';
+
+export const CHROMIUM = process.env.CHROMIUM_BIN || '/usr/bin/chromium';
+export const CHROMIUM_ARGS = [
+  '--no-sandbox', '--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
+  '--disable-component-update', '--disable-sync',
+];
+
+/** Path of the executable under test: $ORBELA_BIN, else build/orbela. */
+export function orbelaBin() {
+  return process.env.ORBELA_BIN ? resolve(ROOT, process.env.ORBELA_BIN) : join(ROOT, 'build', 'orbela');
+}
+
+/**
+ * Skip reason when the executable is missing and nobody asked for it explicitly
+ * (a plain `npm run test:browser` before the first build); with ORBELA_BIN set, a
+ * missing executable is a failure instead.
+ */
+export function missingBin() {
+  const bin = orbelaBin();
+  if (existsSync(bin)) return '';
+  if (process.env.ORBELA_BIN) throw new Error(`ORBELA_BIN=${bin} does not exist`);
+  return `no executable at ${bin} (build it first)`;
+}
+
+/** A fresh temporary directory, removed by the returned function. */
+export function tempDir(prefix = 'orbela-test-') {
+  const dir = mkdtempSync(join(tmpdir(), prefix));
+  return { dir, remove: () => rmSync(dir, { recursive: true, force: true }) };
+}
+
+/** The executable running in server-only mode in its own directory. */
+export class Host {
+  /** @param {{dir?: string, env?: Record<string,string>}} [opts] */
+  constructor(opts = {}) {
+    this.dir = opts.dir || mkdtempSync(join(tmpdir(), 'orbela-host-'));
+    this.env = opts.env || {};
+    this.bin = join(this.dir, 'orbela');
+    this.proc = null;
+    this.url = '';
+    this.output = '';
+    if (!existsSync(this.bin)) {
+      copyFileSync(orbelaBin(), this.bin);
+      chmodSync(this.bin, 0o755);
+    }
+  }
+
+  get dataDir() { return join(this.dir, 'data'); }
+
+  /** Starts the executable; resolves when it has printed its local URL. */
+  start(timeoutMs = 20000) {
+    if (this.proc) throw new Error('host already running');
+    const proc = spawn(this.bin, ['--server'], {
+      cwd: this.dir,
+      env: { ...process.env, DISPLAY: '', WAYLAND_DISPLAY: '', ...this.env },
+      stdio: ['ignore', 'pipe', 'pipe'],
+    });
+    this.proc = proc;
+    this.output = '';
+    this.exited = new Promise((res) => proc.on('exit', (code, signal) => res({ code, signal })));
+    return new Promise((resolve, reject) => {
+      const timer = setTimeout(() => fail(new Error(`host printed no URL within ${timeoutMs} ms:\n${this.output}`)), timeoutMs);
+      const fail = (err) => { clearTimeout(timer); proc.kill('SIGKILL'); this.proc = null; reject(err); };
+      const onData = (chunk) => {
+        this.output += chunk;
+        const m = /Local: (http:\/\/127\.0\.0\.1:(\d+)\/)/.exec(this.output);
+        if (m && !this.url) {
+          this.url = m[1];
+          this.port = Number(m[2]);
+          clearTimeout(timer);
+          resolve(this);
+        }
+      };
+      proc.stdout.setEncoding('utf8').on('data', onData);
+      proc.stderr.setEncoding('utf8').on('data', (c) => { this.output += c; });
+      proc.on('exit', (code, signal) => {
+        if (!this.url) fail(new Error(`host exited (${code ?? signal}) before printing its URL:\n${this.output}`));
+      });
+      proc.on('error', fail);
+    });
+  }
+
+  /** SIGTERM and wait; resolves with the exit code (null on a signal death). */
+  async stop(timeoutMs = 10000) {
+    const proc = this.proc;
+    if (!proc) return 0;
+    proc.kill('SIGTERM');
+    let timer;
+    const done = await Promise.race([
+      this.exited,
+      new Promise((res) => { timer = setTimeout(() => res(null), timeoutMs); }),
+    ]);
+    clearTimeout(timer);
+    this.proc = null;
+    this.url = '';
+    if (!done) {
+      proc.kill('SIGKILL');
+      throw new Error(`host did not end within ${timeoutMs} ms of SIGTERM`);
+    }
+    return done.code;
+  }
+
+  /** Stop and start again on the same data directory (a new port). */
+  async restart() {
+    const code = await this.stop();
+    if (code !== 0) throw new Error(`host exited with ${code} on SIGTERM`);
+    return this.start();
+  }
+
+  /** A host route as an absolute URL. */
+  at(path) {
+    if (!this.url) throw new Error('host not running');
+    return new URL(path, this.url).href;
+  }
+
+  /** Stops the host (best effort) and removes its directory. */
+  async dispose() {
+    try { await this.stop(); } catch { /* removed anyway */ }
+    rmSync(this.dir, { recursive: true, force: true });
+  }
+}
+
+/** Debian's chromium, headless, with a fresh profile (playwright makes one per launch). */
+export function launchBrowser() {
+  return chromium.launch({ executablePath: CHROMIUM, headless: true, args: CHROMIUM_ARGS, timeout: 30000 });
+}
+
+/**
+ * Collects what a page reports as wrong: uncaught exceptions and console errors.
+ * @param {import('playwright-core').Page} page
+ */
+export function watchErrors(page) {
+  const errors = [];
+  page.on('pageerror', (e) => errors.push(`pageerror: ${e.message}`));
+  page.on('console', (m) => { if (m.type() === 'error') errors.push(`console: ${m.text()}`); });
+  return errors;
+}
+
+/**
+ * One test file's environment: a host on a fresh data directory and a browser.
+ * `devices(n, path)` opens n separate browser contexts (devices with their own
+ * storage), each with a page at the host's path (default "/").
+ */
+export async function browserEnv(opts = {}) {
+  const host = new Host(opts);
+  const browser = await launchBrowser();
+  const contexts = [];
+  try {
+    await host.start();
+  } catch (e) {
+    await browser.close();
+    await host.dispose();
+    throw e;
+  }
+  return {
+    host,
+    browser,
+    async devices(n = 1, path = '/') {
+      const out = [];
+      for (let i = 0; i < n; i++) {
+        const context = await browser.newContext({ viewport: { width: 1280, height: 800 }, locale: 'ja-JP', timezoneId: 'Asia/Tokyo' });
+        contexts.push(context);
+        const page = await context.newPage();
+        const errors = watchErrors(page);
+        if (path != null) await page.goto(host.at(path), { waitUntil: 'load' });
+        out.push({ context, page, errors });
+      }
+      return out;
+    },
+    async close() {
+      for (const c of contexts) await c.close().catch(() => {});
+      await browser.close().catch(() => {});
+      await host.dispose();
+    },
+  };
+}

@@ -1,0 +1,48 @@
+// Installation configuration of the web client: the one place for the values that an
+// installation supplies. Everything else the client needs is a rule in the code or
+// data in the document itself.
+// The company below is fictitious; its contact data uses reserved or unassigned forms.
+
+/** @type {{
+ *   company: Record<string, string>,
+ *   resetCode: string,
+ *   supersededEmail: string,
+ *   supersededEnName: string,
+ *   initialAdminPassHash: string,
+ *   fontCssUrl: string
+ * }} */
+const OB_CONFIG = Object.freeze({
+  // Default company profile: a new document starts with it and migration falls back
+  // on it when the stored profile lacks them.
+  company: Object.freeze({
+    name: 'ORBELA株式会社',
+    enName: 'ORBELA CO., LTD.',
+    rep: '代表取締役　織部 蓮',
+    staff: '営業部　白石 奏',
+    zip: '108-0099',
+    address: '東京都港区芝浦九丁目9番9号 オルベラビル3F',
+    tel: '03-0000-4510',
+    mobile: '090-0000-4510',
+    email: 'info@orbela.example',
+    regNo: 'T0000000000000',
+    bankCode: '0999',
+    branchCode: '099',
+    bankName: 'みなと未来銀行',
+    bankBranch: '芝浦支店',
+    bankType: '普通',
+    bankAccount: '0004510',
+    bankHolder: 'オルベラ（カ',
+  }),
+  // Default password-reset code (meta.resetCode).
+  resetCode: 'ORBELA-0000',
+  // Values that migration replaces by the default profile's e-mail and
+  // English name: what an earlier installation shipped.
+  supersededEmail: 'info@orbela.invalid',
+  supersededEnName: 'ORBELA Co.,Ltd.',
+  // SHA-256 (hex) of the initial administrator's password "orbela-admin"; the
+  // administrator changes it after the first login.
+  initialAdminPassHash: 'b2cf3220c46f9f9901368ab5cbdd598f21c0938b77a862ec11e699506c8d495c',
+  // Web-font stylesheet for Noto Sans JP / SC; the page falls back to local
+  // Japanese fonts without it.
+  fontCssUrl: 'https://fonts.googleapis.com/css2?family=Noto+Sans+JP:wght@400;500;700&family=Noto+Sans+SC:wght@400;500;700&display=swap',
+});
