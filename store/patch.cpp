@@ -6,6 +6,7 @@
 #include <unordered_set>
 #include <utility>
 
+#include "store/json_check.h"
 #include "store/layout.h"
 #include "store/patch_names.h"
 
@@ -164,12 +165,6 @@ void applyDel(const std::vector<std::string>& ids, RecordList& list) {
   std::erase_if(list, [&](const RawRecord& record) {
     return !record.id.empty() && doomed.contains(record.id);
   });
-}
-
-bool isOneJsonValue(std::string_view text) {
-  simdjson::dom::parser parser;
-  simdjson::dom::element root;
-  return parser.parse(text.data(), text.size()).get(root) == simdjson::SUCCESS;
 }
 
 // meta with its members in ascending order and updatedAt set to the stamp; a
