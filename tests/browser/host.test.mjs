@@ -19,9 +19,9 @@ describe('host and devices', { skip, timeout: 120000 }, () => {
   before(async () => { env = await browserEnv(); });
   after(async () => { await env?.close(); });
 
-  test('a new data directory has no document', async () => {
-    const [{ page }] = await env.devices(1);
-    assert.deepEqual(await load(page), [204, '']);
+  test('a new data directory has no document until a page boots', async () => {
+    const r = await fetch(env.host.at('/api/load'));
+    assert.deepEqual([r.status, await r.text()], [204, '']);
     assert.ok(!existsSync(join(env.host.dataDir, 'orbela-data.json')));
   });
 
