@@ -7,7 +7,7 @@
 //   const [a, b] = await env.devices(2);     // two devices: separate browser contexts
 //   await env.host.restart();                // same data directory, new process
 import { spawn } from 'node:child_process';
-import { copyFileSync, chmodSync, existsSync, mkdtempSync, rmSync } from 'node:fs';
+import { copyFileSync, chmodSync, existsSync, mkdtempSync, readFileSync, rmSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join, resolve } from 'node:path';
 import { chromium } from 'playwright-core';
@@ -65,7 +65,8 @@ export class Host {
     if (this.proc) throw new Error('host already running');
     const proc = spawn(this.bin, ['--server'], {
       cwd: this.dir,
-      env: { ...process.env, DISPLAY: '', WAYLAND_DISPLAY: '', ...this.env },
+      // The auto-start entry that every start writes stays inside the test folder.
+      env: { ...process.env, DISPLAY: '', WAYLAND_DISPLAY: '', XDG_CONFIG_HOME: join(this.dir, 'config'), ...this.env },
       stdio: ['ignore', 'pipe', 'pipe'],
     });
     this.proc = proc;
@@ -120,6 +121,16 @@ export class Host {
     return this.start();
   }
 
+  /**
+   * A route on the LAN listener through the loopback address. Its port is kept in the
+   * data directory, so a page opened here keeps reaching the host across restarts.
+   */
+  lanAt(path) {
+    if (!this.url) throw new Error('host not running');
+    const port = readFileSync(join(this.dataDir, 'lan-port.txt'), 'utf8').trim();
+    return new URL(path, `http://127.0.0.1:${port}/`).href;
+  }
+
   /** A host route as an absolute URL. */
   at(path) {
     if (!this.url) throw new Error('host not running');
@@ -136,6 +147,12 @@ export class Host {
 /** Debian's chromium, headless, with a fresh profile (playwright makes one per launch). */
 export function launchBrowser() {
   return chromium.launch({ executablePath: CHROMIUM, headless: true, args: CHROMIUM_ARGS, timeout: 30000 });
+}
+
+/** Tests never reach the internet: the web-font stylesheet comes back empty. */
+export function offline(context) {
+  return context.route(/^https:\/\/fonts\.(googleapis|gstatic)\.com\//, (route) =>
+    route.fulfill({ status: 200, contentType: 'text/css', body: '' }));
 }
 
 /**
@@ -173,6 +190,7 @@ export async function browserEnv(opts = {}) {
       for (let i = 0; i < n; i++) {
         const context = await browser.newContext({ viewport: { width: 1280, height: 800 }, locale: 'ja-JP', timezoneId: 'Asia/Tokyo' });
         contexts.push(context);
+        await offline(context);
         const page = await context.newPage();
         const errors = watchErrors(page);
         if (path != null) await page.goto(host.at(path), { waitUntil: 'load' });
