@@ -101,15 +101,16 @@ function titleRowHTML(title, meta, cls) {
 const LONG_SUBJECT = 26;
 
 /**
- * Top area: addressee and sender, the total line and the subject line.
- * @param {{party:any, total:number, subject:any, markLong:boolean}} o
+ * Top area: addressee and sender, the total line and the subject line. The total's
+ * label is "合計金額" unless the paper names it otherwise.
+ * @param {{party:any, total:number, subject:any, markLong:boolean, totalLabel?:string}} o
  */
 function topAreaHTML(o) {
   const subject = paperText(o.subject);
   const long = o.markLong && subject.length > LONG_SUBJECT;
   return `<div class="top-area${long ? ' long-subject' : ''}">` +
     `<div class="top-to">${toBlockHTML(o.party)}</div><div class="top-co">${coBlockHTML()}</div>` +
-    `<div class="top-total"><span class="top-total-label">合計金額</span>` +
+    `<div class="top-total"><span class="top-total-label">${esc(o.totalLabel || '合計金額')}</span>` +
     `<span class="top-total-amt">${yen(o.total)}</span><span class="top-total-yen">円</span></div>` +
     `<div class="top-subject"><span class="top-subject-label">件名</span>` +
     `<span class="top-subject-text">${esc(subject)}</span></div></div>`;
