@@ -64,7 +64,7 @@ function logoHTML(cls, style) {
  * @param {'markCfg'|'rcCfg'|'none'} [cfgKey]
  */
 function sealSVG(cls, cfgKey) {
-  if (paperCompany().seal === false) return '';
+  if (!paperCompany().seal) return '';
   let css = '';
   if (cfgKey === 'rcCfg') css = rcMarkCSS('seal', rcCfg().seal);
   else if (cfgKey !== 'none') css = markCSS('seal', markCfg().seal);
