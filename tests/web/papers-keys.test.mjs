@@ -144,4 +144,11 @@ test('document screens: buttons, subtitles, the 80 mm slip, and the not-found pa
     const html = run(view)('missing');
     assert.ok(html.includes(message) && html.includes('data-act="goto" data-val="dashboard"'), view);
   }
+  const missing = [['en', '見積書が見つかりません', 'Quote not found'], ['vi', '領収書が見つかりません', 'Không tìm thấy biên lai'],
+    ['fr', '納品書が見つかりません', 'Delivery note not found'], ['en', '別のメッセージ', '別のメッセージ']];
+  for (const [lang, message, shown] of missing) {
+    page.set('LANG', lang);
+    assert.ok(run('viewMissing')(message).includes(`<p>${shown}</p>`), `${lang}: ${message}`);
+  }
+  page.set('LANG', 'ja');
 });
