@@ -1,2 +1,2 @@
-// Starts the page. The persistence layer's boot() takes this place once it exists.
-paintFrame();
+// Starts the page.
+boot();

@@ -65,7 +65,8 @@ export class Host {
     if (this.proc) throw new Error('host already running');
     const proc = spawn(this.bin, ['--server'], {
       cwd: this.dir,
-      env: { ...process.env, DISPLAY: '', WAYLAND_DISPLAY: '', ...this.env },
+      // The auto-start entry that every start writes stays inside the test folder.
+      env: { ...process.env, DISPLAY: '', WAYLAND_DISPLAY: '', XDG_CONFIG_HOME: join(this.dir, 'config'), ...this.env },
       stdio: ['ignore', 'pipe', 'pipe'],
     });
     this.proc = proc;

@@ -1,0 +1,119 @@
+// What changed between two data documents, as the patch the host merges: the
+// changed and new records of each synchronised collection, the removed ids and the
+// whole values that differ. Also whether a queued patch would overwrite a change
+// that reached the host after it was made.
+
+/** The value as a list; anything else is an empty one. */
+function asList(v) {
+  return Array.isArray(v) ? v : [];
+}
+
+/** A record that can be indexed: not null and with a non-empty id. */
+function hasRecordId(r) {
+  return !!r && typeof r === 'object' && r.id != null && r.id !== '';
+}
+
+/** id → record; a later record with the same id replaces the earlier one. */
+function indexById(list) {
+  const m = new Map();
+  for (const r of list) if (hasRecordId(r)) m.set(r.id, r);
+  return m;
+}
+
+/** id → the first record with that id. */
+function indexFirstById(list) {
+  const m = new Map();
+  for (const r of list) if (hasRecordId(r) && !m.has(r.id)) m.set(r.id, r);
+  return m;
+}
+
+/**
+ * Whether two values have the same JSON text. Walks both values instead of writing
+ * them out, which is what makes comparing a large document cheap; any difference
+ * the walk sees (or a value with its own toJSON) is settled by the texts themselves,
+ * so the answer is always that of comparing JSON texts, member order included.
+ */
+function sameJson(a, b) {
+  return sameShape(a, b) || JSON.stringify(a) === JSON.stringify(b);
+}
+
+function sameShape(a, b) {
+  if (a === b) return true;
+  if (typeof a !== 'object' || typeof b !== 'object' || a === null || b === null) return false;
+  const isArr = Array.isArray(a);
+  if (isArr !== Array.isArray(b)) return false;
+  if (isArr) {
+    if (a.length !== b.length) return false;
+    for (let i = 0; i < a.length; i++) if (!sameShape(a[i], b[i])) return false;
+    return true;
+  }
+  if (typeof a.toJSON === 'function' || typeof b.toJSON === 'function') return false;
+  const ka = Object.keys(a);
+  const kb = Object.keys(b);
+  if (ka.length !== kb.length) return false;
+  for (let i = 0; i < ka.length; i++) {
+    if (ka[i] !== kb[i] || !sameShape(a[ka[i]], b[ka[i]])) return false;
+  }
+  return true;
+}
+
+/** The patch from a base document to a local one: { set, del, obj }. */
+function buildPatch(base, local) {
+  const patch = { set: {}, del: {}, obj: {} };
+  const b = base || {};
+  const l = local || {};
+  for (const name of PATCH_COLLECTIONS) {
+    const baseIndex = indexById(asList(b[name]));
+    const localIndex = indexById(asList(l[name]));
+    const changed = [];
+    for (const [id, rec] of localIndex) {
+      const old = baseIndex.get(id);
+      if (!old || !sameJson(old, rec)) changed.push(rec);
+    }
+    const removed = [];
+    for (const id of baseIndex.keys()) if (!localIndex.has(id)) removed.push(id);
+    if (changed.length) patch.set[name] = changed;
+    if (removed.length) patch.del[name] = removed;
+  }
+  for (const key of WHOLE_KEYS) {
+    if (!sameJson(b[key], l[key])) patch.obj[key] = l[key];
+  }
+  return patch;
+}
+
+/**
+ * Whether sending a pending change could overwrite a newer change on the host: a
+ * record it sets or removes, or a whole value it replaces (meta aside), differs
+ * between the pending change's base and the host's latest document.
+ */
+function pendingConflict(pending, latest) {
+  const base = pending && typeof pending.base === 'string' ? parseOr(pending.base, null) : null;
+  if (!base || !latest) return true;
+  const changes = (pending && pending.changes) || {};
+  const set = changes.set || {};
+  const del = changes.del || {};
+  for (const name of PATCH_COLLECTIONS) {
+    const sets = asList(set[name]);
+    const dels = asList(del[name]);
+    if (!sets.length && !dels.length) continue;
+    const inBase = indexFirstById(asList(base[name]));
+    const inLatest = indexFirstById(asList(latest[name]));
+    for (const rec of sets) {
+      const id = rec && rec.id;
+      const was = inBase.get(id);
+      const now = inLatest.get(id);
+      if (was ? !now || !sameJson(was, now) : !!now) return true;
+    }
+    for (const id of dels) {
+      const was = inBase.get(id);
+      const now = inLatest.get(id);
+      if (was && now && !sameJson(was, now)) return true;
+    }
+  }
+  const obj = changes.obj || {};
+  for (const key of WHOLE_KEYS) {
+    if (key === 'meta' || !Object.prototype.hasOwnProperty.call(obj, key)) continue;
+    if (base[key] && latest[key] && !sameJson(base[key], latest[key])) return true;
+  }
+  return false;
+}

@@ -1,0 +1,198 @@
+// Loading the data document at boot and writing it back after every change: in
+// server mode as a patch against SERVER_BASE (the copy last known to be on the
+// host), whole when the host has no document yet; standalone in local storage.
+
+/** The data document as last known to be stored on the host; null until boot. @type {any} */
+var SERVER_BASE = null;
+
+const MSG_SAVE_PATCH_FAILED = '保存できませんでした。変更はこの端末に一時保存しました。接続が戻ったら自動で再送します';
+const MSG_SAVE_FULL_FAILED = 'サーバーに接続できません。変更はこの端末に一時保存しました。接続が戻ったら、もう一度「保存」を押してください（自動再送も行われます）';
+const MSG_SAVE_ERROR = '保存できませんでした（保存容量の上限に達した可能性があります）。設定→バックアップで書き出してください。';
+
+/** True for a value that can be a data document. */
+function isDataDocument(d) {
+  return !!(d && d.company && d.items);
+}
+
+/** The data document at boot, migrated; throws with the message for the connection screen. */
+function loadData() {
+  return IS_SERVER ? loadServerData() : loadLocalData();
+}
+
+function loadServerData() {
+  const r = FILE_API.loadRaw();
+  if (r.status === 200) {
+    let d;
+    try {
+      d = JSON.parse(r.text);
+    } catch {
+      throw new Error('サーバーのデータを読み込めませんでした（JSON形式が壊れている可能性があります）');
+    }
+    if (isDataDocument(d)) return migrate(d);
+    throw new Error('サーバーのデータ形式が正しくありません');
+  }
+  if (r.status === 204) {
+    // Nothing stored yet: this is the only case that makes the sample document.
+    const seed = migrate(seedData());
+    if (FILE_API.saveRaw(JSON.stringify(seed)).status !== 200) throw new Error('初期データをサーバーに保存できませんでした');
+    return seed;
+  }
+  throw new Error(r.status === 0 ? 'サーバーPCに接続できません' : 'サーバーエラー（HTTP ' + r.status + '）');
+}
+
+function loadLocalData() {
+  try {
+    const text = localStorage.getItem(STORE_KEY);
+    const d = text ? JSON.parse(text) : null;
+    if (isDataDocument(d)) return migrate(d);
+  } catch (e) {
+    console.warn('stored data document unreadable', e);
+  }
+  const seed = migrate(seedData());
+  try {
+    localStorage.setItem(STORE_KEY, JSON.stringify(seed));
+  } catch {
+    // The sample still works for this page; the next save tries again.
+  }
+  return seed;
+}
+
+/** Stores the data document; true when it is stored (on the host or in this browser). */
+function save() {
+  try {
+    if (!S.meta || typeof S.meta !== 'object') S.meta = {};
+    const earlier = IS_SERVER ? pendingGet() : null;
+    const baseAt = earlier ? earlier.baseAt || '' : S.meta.updatedAt || '';
+    S.meta.updatedAt = nowStamp();
+    if (!IS_SERVER) return saveLocal();
+    let patch = null;
+    if (SERVER_BASE) {
+      try {
+        patch = buildPatch(SERVER_BASE, S);
+      } catch {
+        patch = null;
+      }
+    }
+    if (patch) {
+      const r = FILE_API.patchRaw(JSON.stringify(patch));
+      if (r.status === 200) {
+        adoptMerged(r.text);
+        return markSynced();
+      }
+      if (r.status !== 404) return keepUnsent(baseAt, patch, MSG_SAVE_PATCH_FAILED);
+    }
+    return saveWhole(baseAt, patch);
+  } catch {
+    toast(MSG_SAVE_ERROR, 'err');
+    return false;
+  }
+}
+
+function saveLocal() {
+  localStorage.setItem(STORE_KEY, JSON.stringify(S));
+  const snapshot = pageFn('autoSnapshot');
+  if (snapshot) {
+    try {
+      snapshot();
+    } catch {
+      // Snapshots are optional; the save itself succeeded.
+    }
+  }
+  return true;
+}
+
+/** The whole document to /api/save: when the host has none yet, or no base to patch from. */
+function saveWhole(baseAt, patch) {
+  const text = JSON.stringify(S);
+  if (FILE_API.saveRaw(text).status === 200) {
+    SERVER_BASE = JSON.parse(text); // a deep copy of S, from the text already made
+    return markSynced();
+  }
+  let unsent = patch;
+  if (!unsent && SERVER_BASE) {
+    try {
+      unsent = buildPatch(SERVER_BASE, S);
+    } catch {
+      unsent = null;
+    }
+  }
+  return keepUnsent(baseAt, unsent, MSG_SAVE_FULL_FAILED);
+}
+
+function markSynced() {
+  pendingClear();
+  setOffline(false);
+  return true;
+}
+
+/** A save that did not reach the host: kept as the pending change, reported, false. */
+function keepUnsent(baseAt, patch, message) {
+  let baseText = null;
+  if (SERVER_BASE) {
+    const t = JSON.stringify(SERVER_BASE);
+    if (t.length < PENDING_BASE_MAX) baseText = t;
+  }
+  const kept = pendingSet(JSON.stringify(S), baseAt, patch, baseText);
+  setOffline(true);
+  // Claim the change is kept on this device only when it is.
+  toast(kept ? message : MSG_SAVE_ERROR, 'err');
+  return false;
+}
+
+/**
+ * Takes the host's merged document as S, and keeps it as SERVER_BASE. The parsed
+ * reply itself becomes the base; S gets its own copy in which every record that is
+ * unchanged keeps the object the page already holds, so only what the merge changed
+ * is copied (a whole second copy of a large document costs more than reading it).
+ */
+function adoptMerged(text) {
+  const merged = parseOr(text, null);
+  if (!merged || typeof merged !== 'object' || !merged.company) {
+    SERVER_BASE = obClone(S);
+    return;
+  }
+  S = copyReusing(merged, S);
+  SERVER_BASE = merged;
+}
+
+/**
+ * A copy of the document `next` that shares no object with it: records and whole
+ * values of `prev` with the same JSON text are reused, everything else is copied.
+ */
+function copyReusing(next, prev) {
+  const out = {};
+  for (const key of Object.keys(next)) {
+    const value = next[key];
+    if (PATCH_COLLECTIONS.includes(key) && Array.isArray(value)) out[key] = copyRecords(value, asList(prev && prev[key]));
+    else out[key] = prev && sameJson(prev[key], value) && prev[key] !== value ? prev[key] : obClone(value);
+  }
+  return out;
+}
+
+function copyRecords(next, prev) {
+  const old = indexById(prev);
+  const reused = new Set();
+  return next.map((rec) => {
+    const mine = hasRecordId(rec) ? old.get(rec.id) : undefined;
+    if (mine === undefined || mine === rec || reused.has(mine) || !sameJson(mine, rec)) return obClone(rec);
+    reused.add(mine);
+    return mine;
+  });
+}
+
+/** The host's current document, migrated; null outside server mode or when there is none. */
+function latestServerData() {
+  if (!IS_SERVER) return null;
+  const r = FILE_API.loadRaw();
+  if (r.status !== 200) return null;
+  const d = parseOr(r.text, null);
+  return d && typeof d === 'object' && d.company ? migrate(d) : null;
+}
+
+/** Asks, then reloads the page from the host (the reloadServer action). */
+function reloadServerData() {
+  if (!IS_SERVER) return;
+  confirmModal('サーバーから再読込',
+    'このPCに保存されている最新データを読み込みます。この画面で保存していない変更は失われます。',
+    () => location.reload(), '再読込する', 'primary');
+}
