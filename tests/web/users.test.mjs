@@ -177,3 +177,23 @@ test('deleting: never oneself, never the only administrator', () => {
     assert.equal(f('userDeleteProblem')(target, me), want, `${target.id} by ${me.id}`);
   }
 });
+
+test('the login and reset cards have every text in all five languages', () => {
+  const texts = plain(f('LOGIN_TEXTS'));
+  assert.deepEqual(Object.keys(texts), ['ja', 'zh', 'en', 'ko', 'vi']);
+  const keys = Object.keys(texts.ja);
+  for (const [lang, t] of Object.entries(texts)) {
+    assert.deepEqual(Object.keys(t), keys, lang);
+    for (const k of keys) assert.ok(String(t[k]).trim(), `${lang}.${k}`);
+    assert.equal(t.hint.length, 2, lang);
+  }
+  for (const [ja, t] of Object.entries(plain(f('LOGIN_MSG_I18N')))) {
+    assert.deepEqual(Object.keys(t).sort(), ['en', 'ko', 'vi', 'zh'], ja);
+  }
+  // Error lines follow the interface language; an unknown one stays Japanese.
+  const msg = (lang, ja) => { page.set('LANG', lang); return f('loginMsg')(ja); };
+  assert.equal(msg('en', 'ユーザー名またはパスワードが違います'), 'Incorrect username or password');
+  assert.equal(msg('fr', 'ユーザー名またはパスワードが違います'), 'ユーザー名またはパスワードが違います');
+  assert.equal(msg('en', '未知のメッセージ'), '未知のメッセージ');
+  page.set('LANG', 'ja');
+});

@@ -11,12 +11,12 @@ function roleBadge(user) {
 
 function userRowHTML(user, me) {
   const mine = user.id === me.id;
-  const del = mine ? '' : `<button type="button" class="btn btn-sm btn-danger" data-act="delUser" data-id="${esc(user.id)}" title="削除">${icon('i-trash')}</button>`;
+  const del = mine ? '' : `<button type="button" class="btn sm danger" data-act="delUser" data-id="${esc(user.id)}" title="削除">${icon('i-trash')}</button>`;
   return `<tr>
   <td><b>${esc(user.name)}</b>${mine ? ' <span class="badge b-blue">ログイン中</span>' : ''}</td>
   <td>${roleBadge(user)}</td>
   <td>${permCountText(user)}</td>
-  <td class="actions"><button type="button" class="btn btn-sm" data-act="editUser" data-id="${esc(user.id)}">編集</button>${del}</td>
+  <td class="actions"><button type="button" class="btn sm" data-act="editUser" data-id="${esc(user.id)}">編集</button>${del}</td>
 </tr>`;
 }
 
@@ -26,7 +26,7 @@ function accountCard() {
   return `<div class="card" id="accountCard">
   <div class="card-head"><h3>アカウントと権限</h3><span class="card-hint">管理者のみ設定できます</span></div>
   <div class="toolbar">
-    <button type="button" class="btn btn-primary" data-act="addUser">ユーザーを追加</button>
+    <button type="button" class="btn primary" data-act="addUser">ユーザーを追加</button>
     <button type="button" class="btn" data-act="doLogout">ログアウト</button>
     <span>ログイン中：<b>${esc(me.name)}</b></span>
   </div>

@@ -78,10 +78,9 @@ const LOGIN_MSG_I18N = Object.freeze({
   },
 });
 
-/** The interface language as the data document stores it; Japanese otherwise. */
+/** The interface language when the cards know it; Japanese otherwise. */
 function loginLang() {
-  const lang = S && S.meta && S.meta.lang;
-  return Object.prototype.hasOwnProperty.call(LOGIN_TEXTS, lang) ? lang : 'ja';
+  return Object.prototype.hasOwnProperty.call(LOGIN_TEXTS, LANG) ? LANG : 'ja';
 }
 
 /** The card texts of the current language. */

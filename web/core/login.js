@@ -1,62 +1,10 @@
 // The login card, signing in and out, and the password reset with the
-// installation's reset code. Both cards cover the whole window; the login card
-// stays up until somebody is signed in.
+// installation's reset code. Both cards (markup in web/index.html) cover the whole
+// window; the login card stays up until somebody is signed in.
 
 const RESET_MIN_PASSWORD = 6;
-
-/** The two cards' markup; their texts are set per language when shown. */
-function loginCardsHTML() {
-  return `<div id="loginRoot" class="login-root" hidden>
-  <div class="login-card">
-    <div class="login-brand">ORBELA CO., LTD.</div>
-    <h1 class="login-title">ORBELA株式会社 業務管理</h1>
-    <p id="lgSub" class="login-sub"></p>
-    <label class="login-lbl" id="lgLblU" for="lgUser"></label>
-    <input class="login-in" id="lgUser" autocomplete="username" autocapitalize="off" spellcheck="false">
-    <label class="login-lbl" id="lgLblP" for="lgPass"></label>
-    <input class="login-in" id="lgPass" type="password" autocomplete="current-password">
-    <div id="lgErr" class="login-err" hidden></div>
-    <button type="button" class="login-btn" data-act="doLogin"><span id="lgBtnTxt"></span></button>
-    <a id="lgForgot" class="login-link" data-act="openReset" role="button" tabindex="0"></a>
-    <p id="lgHint" class="login-hint"></p>
-    <p id="lgOnline" class="login-online" hidden>このオンライン版はお試し用で、会社のデータは表示されません。<br>日々の業務は、サーバーPCの設定画面に表示される「スマホ用URL」から開いてください。</p>
-  </div>
-</div>
-<div id="resetRoot" class="login-root reset-root" hidden>
-  <div class="login-card">
-    <h1 id="rsTitle" class="login-title"></h1>
-    <p id="rsSub" class="login-sub"></p>
-    <label class="login-lbl" id="rsLblC" for="rsCode"></label>
-    <input class="login-in" id="rsCode" autocomplete="off" autocapitalize="off" spellcheck="false">
-    <label class="login-lbl" id="rsLblU" for="rsUser"></label>
-    <select class="login-in" id="rsUser"></select>
-    <label class="login-lbl" id="rsLblN" for="rsPass"></label>
-    <input class="login-in" id="rsPass" type="password" autocomplete="new-password">
-    <label class="login-lbl" id="rsLblN2" for="rsPass2"></label>
-    <input class="login-in" id="rsPass2" type="password" autocomplete="new-password">
-    <div id="rsErr" class="login-err" hidden></div>
-    <button type="button" class="login-btn" id="rsBtn" data-act="doReset"></button>
-    <button type="button" class="login-btn login-btn-sub" id="rsCancel" data-act="closeReset"></button>
-  </div>
-</div>`;
-}
-
-/** Puts the cards into the page once (idempotent) and binds their keys. */
-function mountLoginCards() {
-  if (document.getElementById('loginRoot')) return;
-  document.body.insertAdjacentHTML('beforeend', loginCardsHTML());
-  onEnter('lgUser', () => inputById('lgPass').focus());
-  onEnter('lgPass', doLogin);
-  onEnter('rsPass2', doReset);
-}
-
-function onEnter(id, fn) {
-  inputById(id).addEventListener('keydown', (ev) => {
-    if (ev.key !== 'Enter' || ev.isComposing) return;
-    ev.preventDefault();
-    fn();
-  });
-}
+const FOCUS_DELAY_MS = 60;
+const PENDING_AFTER_LOGIN_MS = 500;
 
 /** @returns {HTMLInputElement} */
 function inputById(id) {
@@ -94,12 +42,12 @@ function showsOnlineNote() {
 }
 
 function showLogin() {
-  mountLoginCards();
   document.getElementById('lgOnline').hidden = !showsOnlineNote();
   setLoginTexts();
+  applyLang();
   document.getElementById('loginRoot').hidden = false;
   document.body.classList.add('logged-out');
-  setTimeout(() => inputById('lgUser').focus(), 60);
+  setTimeout(() => inputById('lgUser').focus(), FOCUS_DELAY_MS);
 }
 
 function hideLogin() {
@@ -127,7 +75,7 @@ function doLogin() {
   toast('ようこそ ' + user.name + ' さん', 'ok');
   if (!location.hash || location.hash === '#' || location.hash === '#/') location.hash = '#/dashboard';
   render();
-  setTimeout(offerPendingAfterLogin, 500);
+  setTimeout(offerPendingAtBoot, PENDING_AFTER_LOGIN_MS);
 }
 
 function doLogout() {
@@ -142,7 +90,7 @@ function doLogout() {
 }
 
 function askLogout() {
-  closeMenu();
+  setMenuSheet(false);
   const user = currentUser();
   if (!user) return doLogout();
   confirmModal('ログアウト',
@@ -156,15 +104,15 @@ function resetCodeNow() {
 }
 
 function openReset() {
-  mountLoginCards();
   const select = inputById('rsUser');
   select.innerHTML = usersOf().map((u) => `<option value="${esc(u.id)}">${esc(u.name)}</option>`).join('');
   inputById('rsPass').value = '';
   inputById('rsPass2').value = '';
   setLoginTexts();
+  applyLangScope(document.getElementById('resetRoot'));
   cardError('rsErr', '');
   document.getElementById('resetRoot').hidden = false;
-  setTimeout(() => inputById('rsCode').focus(), 60);
+  setTimeout(() => inputById('rsCode').focus(), FOCUS_DELAY_MS);
 }
 
 function closeReset() {

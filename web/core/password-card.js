@@ -13,7 +13,7 @@ function pwCard() {
       <label class="field"><span>新しいパスワード</span><input type="password" name="next" autocomplete="new-password"></label>
       <label class="field"><span>新しいパスワード（確認）</span><input type="password" name="confirm" autocomplete="new-password"></label>
     </div>
-    <div class="form-actions"><button type="submit" class="btn btn-primary">パスワードを変更</button></div>
+    <div class="form-actions"><button type="submit" class="btn primary">パスワードを変更</button></div>
   </form>
   <p class="note">6文字以上。変更後もログイン状態は保持されます。</p>
 </div>`;
@@ -46,12 +46,4 @@ function savePw(ev) {
   save();
   form.reset();
   toast('パスワードを変更しました', 'ok');
-}
-
-/** The card is redrawn with every render, so its submit is caught at the document. */
-function bindPwForm() {
-  document.addEventListener('submit', (ev) => {
-    const form = /** @type {HTMLElement} */ (ev.target);
-    if (form && form.id === 'pwForm') savePw(ev);
-  });
 }

@@ -23,11 +23,14 @@ function userFormHTML(user) {
 <p class="note">チェックを外すと、そのメニューは非表示になり開けません（管理者の「設定」は常に有効）。</p>`;
 }
 
-/** The permission map read from the form's boxes. */
+/**
+ * The permission map read from the form's boxes.
+ * @param {FormData} data @param {string} role
+ */
 function permsFromForm(data, role) {
   /** @type {Record<string, boolean>} */
   const perms = {};
-  for (const r of menuRoutes()) perms[r] = formValue(data, 'perm_' + r) != null;
+  for (const r of menuRoutes()) perms[r] = data.get('perm_' + r) != null;
   if (role === 'admin') perms.settings = true;
   return perms;
 }
@@ -35,11 +38,12 @@ function permsFromForm(data, role) {
 /**
  * Checks and applies the form; false keeps the dialog open.
  * @param {any} user the edited user, or null for a new one
+ * @param {FormData} data
  */
 function saveUserForm(user, data) {
-  const name = String(formValue(data, 'name') || '').trim();
-  const password = String(formValue(data, 'password') || '');
-  const role = formValue(data, 'role') === 'staff' ? 'staff' : 'admin';
+  const name = String(data.get('name') || '').trim();
+  const password = String(data.get('password') || '');
+  const role = data.get('role') === 'staff' ? 'staff' : 'admin';
   const problem = userFormProblem(user, name, password, role);
   if (problem) {
     toast(problem, 'err');

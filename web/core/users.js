@@ -104,6 +104,12 @@ function rememberSession(id) {
 
 /** At boot: the stored session, when it still names a user. */
 function restoreSession() {
+  // The initial administrator is stored at once: a copy made only in memory on two
+  // devices would let the later save of one undo a password change made on the other.
+  if (S && (!Array.isArray(S.users) || !S.users.length)) {
+    usersOf();
+    save();
+  }
   SESSION = readSession();
   if (!currentUser()) SESSION = null;
   return currentUser();
