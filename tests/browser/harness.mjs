@@ -7,7 +7,7 @@
 //   const [a, b] = await env.devices(2);     // two devices: separate browser contexts
 //   await env.host.restart();                // same data directory, new process
 import { spawn } from 'node:child_process';
-import { copyFileSync, chmodSync, existsSync, mkdtempSync, rmSync } from 'node:fs';
+import { copyFileSync, chmodSync, existsSync, mkdtempSync, readFileSync, rmSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join, resolve } from 'node:path';
 import { chromium } from 'playwright-core';
@@ -119,6 +119,16 @@ export class Host {
     const code = await this.stop();
     if (code !== 0) throw new Error(`host exited with ${code} on SIGTERM`);
     return this.start();
+  }
+
+  /**
+   * A route on the LAN listener through the loopback address. Its port is kept in the
+   * data directory, so a page opened here keeps reaching the host across restarts.
+   */
+  lanAt(path) {
+    if (!this.url) throw new Error('host not running');
+    const port = readFileSync(join(this.dataDir, 'lan-port.txt'), 'utf8').trim();
+    return new URL(path, `http://127.0.0.1:${port}/`).href;
   }
 
   /** A host route as an absolute URL. */
