@@ -4,7 +4,7 @@ import assert from 'node:assert/strict';
 import { rmSync } from 'node:fs';
 import { join } from 'node:path';
 import { after, before, describe, test } from 'node:test';
-import { browserEnv, missingBin } from './harness.mjs';
+import { browserEnv, missingBin, startSignedIn } from './harness.mjs';
 
 const skip = missingBin() || false;
 const PATCH_FAILED = '保存できませんでした。変更はこの端末に一時保存しました。接続が戻ったら自動で再送します';
@@ -34,6 +34,7 @@ describe('sync client', { skip, timeout: 240000 }, () => {
     open = async (n) => {
       const devices = await env.devices(n, null);
       for (const d of devices) {
+        await startSignedIn(d.context); // the login card would cover the dialogs
         await d.page.goto(env.host.lanAt('/'));
         await booted(d.page);
       }

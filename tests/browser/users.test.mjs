@@ -2,23 +2,13 @@
 // by the real executable; two browser contexts are two devices sharing the data.
 import assert from 'node:assert/strict';
 import { after, before, describe, test } from 'node:test';
-import { browserEnv, missingBin } from './harness.mjs';
+import { ADMIN, browserEnv, missingBin, signIn } from './harness.mjs';
 
 const skip = missingBin() || false;
-const ADMIN_PW = 'orbela-admin';
 const NO_PERMISSION = 'この機能を利用する権限がありません。';
 
-/** Types into the login card and presses Enter in the password field. */
-async function signIn(page, name, password) {
-  await page.fill('#lgUser', name);
-  await page.fill('#lgPass', password);
-  await page.press('#lgPass', 'Enter');
-}
-
-async function signInOk(page, name, password) {
-  await signIn(page, name, password);
-  await page.locator('#loginRoot').waitFor({ state: 'hidden' });
-}
+const signInOk = (page, name, password) => signIn(page, name, password);
+const signInRefused = (page, name, password) => signIn(page, name, password, true);
 
 async function signOut(page) {
   await page.evaluate(() => doLogout());
@@ -73,6 +63,12 @@ describe('users, sign-in and permissions', { skip, timeout: 300000 }, () => {
   });
   after(async () => { await env?.close(); });
 
+  /** What the pages reported as wrong; a host without /api/patch answers 404 and gets whole saves. */
+  async function pageErrors() {
+    const noPatch = (await fetch(env.host.at('/api/patch'))).status === 404;
+    return [...admin.errors, ...other.errors].filter((e) => !(noPatch && /status of 404/.test(e)));
+  }
+
   test('the login card covers the page until a name and password match', async () => {
     const { page } = admin;
     assert.equal(await page.locator('#loginRoot').isVisible(), true);
@@ -80,10 +76,10 @@ describe('users, sign-in and permissions', { skip, timeout: 300000 }, () => {
     const wrong = [
       ['', 'x', 'ユーザー名を入力してください'],
       ['admin', 'wrong', 'ユーザー名またはパスワードが違います'],
-      ['nobody', ADMIN_PW, 'ユーザー名またはパスワードが違います'],
+      ['nobody', ADMIN.password, 'ユーザー名またはパスワードが違います'],
     ];
     for (const [name, pw, msg] of wrong) {
-      await signIn(page, name, pw);
+      await signInRefused(page, name, pw);
       assert.equal(await errLine(page, '#lgErr'), msg, `${name}/${pw}`);
       assert.equal(await page.locator('#loginRoot').isVisible(), true);
     }
@@ -91,22 +87,24 @@ describe('users, sign-in and permissions', { skip, timeout: 300000 }, () => {
     await page.fill('#lgUser', 'ADMIN');
     await page.press('#lgUser', 'Enter');
     assert.equal(await page.evaluate(() => document.activeElement.id), 'lgPass');
-    await page.fill('#lgPass', ADMIN_PW);
+    await page.fill('#lgPass', ADMIN.password);
     await page.press('#lgPass', 'Enter');
     await page.locator('#loginRoot').waitFor({ state: 'hidden' });
     await toastShown(page, 'ようこそ admin さん');
     assert.equal(await page.evaluate(() => location.hash), '#/dashboard');
     assert.equal(await page.locator('#lgPass').inputValue(), '');
     assert.equal(await page.getAttribute('#btnUser', 'title'), 'admin（ログアウト）');
+    // The entry travels with the next save, like every audit entry.
+    const entry = await page.evaluate(() => S.auditLog.filter((e) => e.kind === 'login').map((e) => [e.user, e.msg]));
+    assert.deepEqual(entry, [['admin', 'ログイン（admin／管理者）']]);
 
     // The session outlives a reload on this device only.
     await page.reload();
     assert.equal(await page.locator('#loginRoot').isVisible(), false);
     assert.equal(await other.page.locator('#loginRoot').isVisible(), true);
 
-    const doc = await hostDoc(page);
-    const entry = doc.auditLog.find((e) => e.kind === 'login');
-    assert.equal(entry && entry.msg, 'ログイン（admin／管理者）');
+    // The initial administrator is stored at the first boot, not only in memory.
+    assert.deepEqual((await hostDoc(page)).users.map((u) => [u.id, u.name, u.role]), [['u_admin', 'admin', 'admin']]);
   });
 
   test('a legacy SHA-256 hash signs in and is replaced by the salted form', async () => {
@@ -147,6 +145,7 @@ describe('users, sign-in and permissions', { skip, timeout: 300000 }, () => {
       ['none', '#/invoices', '#/dashboard', true, false, [...routes].sort()],
     ];
     const { page } = other;
+    await page.reload();
     let current = '';
     for (const [name, address, endsAt, refused, account, hidden] of cases) {
       if (name !== current) {
@@ -190,7 +189,7 @@ describe('users, sign-in and permissions', { skip, timeout: 300000 }, () => {
     await toastShown(page, 'パスワードを再設定しました。新しいパスワードでログインしてください');
     assert.equal(await page.locator('#resetRoot').isVisible(), false);
     assert.equal(await page.locator('#lgUser').inputValue(), 'free');
-    await signIn(page, 'free', 'free-pw');
+    await signInRefused(page, 'free', 'free-pw');
     assert.equal(await errLine(page, '#lgErr'), 'ユーザー名またはパスワードが違います');
     await signInOk(page, 'free', 'abcdef');
 
@@ -303,6 +302,6 @@ describe('users, sign-in and permissions', { skip, timeout: 300000 }, () => {
     await a.evaluate(() => ACTIONS.delUser('u_boss'));
     await toastShown(a, '管理者が1人だけの場合は削除できません');
     assert.equal((await hostDoc(a)).users.some((u) => u.id === 'u_boss'), true);
-    assert.deepEqual([...admin.errors, ...other.errors], []);
+    assert.deepEqual(await pageErrors(), []);
   });
 });
