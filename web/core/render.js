@@ -79,6 +79,7 @@ function render() {
     return;
   }
   const view = pageFn(ROUTE_VIEWS[route.p]);
+  PAPER_ZOOM = false; // a freshly drawn page shows its zoom button unpressed
   content.innerHTML = view ? view(route) : notAvailableHTML(route.p);
   afterDraw(route.p);
   if (!SKIP_SCOPE_LANG) applyLangScope(content);
