@@ -2,7 +2,6 @@
 // installation's reset code. Both cards (markup in web/index.html) cover the whole
 // window; the login card stays up until somebody is signed in.
 
-const RESET_MIN_PASSWORD = 6;
 const FOCUS_DELAY_MS = 60;
 const PENDING_AFTER_LOGIN_MS = 500;
 
@@ -125,7 +124,7 @@ function resetProblem(code, user, password, confirmation) {
   if (!code.trim()) return 'コードを入力してください';
   if (code.trim() !== resetCodeNow()) return '再設定コードが違います';
   if (!user) return 'ユーザーが見つかりません';
-  if (Array.from(password).length < RESET_MIN_PASSWORD) return '6文字以上にしてください';
+  if (charCount(password) < MIN_PASSWORD) return '6文字以上にしてください';
   if (password !== confirmation) return '確認用パスワードが一致しません';
   return '';
 }

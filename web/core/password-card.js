@@ -1,7 +1,5 @@
 // The settings card on which every signed-in user changes their own password.
 
-const MIN_PASSWORD = 6;
-
 function pwCard() {
   const user = currentUser();
   if (!user) return '';
@@ -17,11 +15,6 @@ function pwCard() {
   </form>
   <p class="note">6文字以上。変更後もログイン状態は保持されます。</p>
 </div>`;
-}
-
-/** Counts characters, not UTF-16 units, so an emoji is one character. */
-function charCount(text) {
-  return Array.from(String(text)).length;
 }
 
 /** The first failing check of the own-password form, or ''. */

@@ -8,6 +8,8 @@ const SESSION_KEY = 'orbela_session_v1';
 var SESSION = null;
 
 const ROLE_LABELS = Object.freeze({ admin: '管理者', staff: '一般' });
+/** Shortest password that a reset or one's own change accepts (the user form sets any). */
+const MIN_PASSWORD = 6;
 
 /** The menu routes in table order (their order decides the first allowed screen). */
 function menuRoutes() {
@@ -117,6 +119,11 @@ function restoreSession() {
 
 function passwordMatches(user, password) {
   return !!user && verifyPassword(password, user.passHash);
+}
+
+/** Counts characters, not UTF-16 units, so an emoji is one character. */
+function charCount(text) {
+  return Array.from(String(text)).length;
 }
 
 function setPassword(user, password) {
