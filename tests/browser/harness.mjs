@@ -149,6 +149,12 @@ export function launchBrowser() {
   return chromium.launch({ executablePath: CHROMIUM, headless: true, args: CHROMIUM_ARGS, timeout: 30000 });
 }
 
+/** Tests never reach the internet: the web-font stylesheet comes back empty. */
+export function offline(context) {
+  return context.route(/^https:\/\/fonts\.(googleapis|gstatic)\.com\//, (route) =>
+    route.fulfill({ status: 200, contentType: 'text/css', body: '' }));
+}
+
 /**
  * Collects what a page reports as wrong: uncaught exceptions and console errors.
  * @param {import('playwright-core').Page} page
@@ -184,6 +190,7 @@ export async function browserEnv(opts = {}) {
       for (let i = 0; i < n; i++) {
         const context = await browser.newContext({ viewport: { width: 1280, height: 800 }, locale: 'ja-JP', timezoneId: 'Asia/Tokyo' });
         contexts.push(context);
+        await offline(context);
         const page = await context.newPage();
         const errors = watchErrors(page);
         if (path != null) await page.goto(host.at(path), { waitUntil: 'load' });
