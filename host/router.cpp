@@ -13,7 +13,7 @@ bool Exchange::readBody(size_t limit, std::string* out, bool* cut) {
     return true;
   }
   bool over = false;
-  bool ok = (*reader)([&](const char* data, size_t len) {
+  bool ok = readRaw([&](const char* data, size_t len) {
     size_t room = limit - out->size();
     if (len > room) {
       out->append(data, room);
@@ -29,6 +29,20 @@ bool Exchange::readBody(size_t limit, std::string* out, bool* cut) {
     res.set_header("Connection", "close");
     return true;
   }
+  return ok;
+}
+
+bool Exchange::readRaw(const httplib::ContentReceiver& receiver) {
+  if (!reader) return true;
+  // The library picks its own form parser by the Content-Type at read time;
+  // hidden for the read, the bytes come to us unparsed.
+  auto& headers = const_cast<httplib::Headers&>(req.headers);
+  auto type = headers.find("Content-Type");
+  if (type == headers.end()) return (*reader)(receiver);
+  std::string value = type->second;
+  headers.erase(type);
+  bool ok = (*reader)(receiver);
+  headers.emplace("Content-Type", std::move(value));
   return ok;
 }
 

@@ -34,6 +34,11 @@ struct Exchange {
   // (`*cut` is set) and the rest is not read, whatever the transfer encoding.
   // False when the connection failed while reading.
   bool readBody(size_t limit, std::string* out, bool* cut = nullptr);
+
+  // Hands the raw (de-chunked) body to `receiver`, also for a request that
+  // declares a multipart form, which the library would otherwise parse itself.
+  // False when the connection failed or the receiver stopped.
+  bool readRaw(const httplib::ContentReceiver& receiver);
 };
 
 enum class Methods { kAny, kPostOnly, kGetPost };

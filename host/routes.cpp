@@ -1,7 +1,10 @@
 // Every route of the server. Paths are exact unless `prefix` is set; any path
 // not listed goes to the page route.
+#include "host/routes_attachments.h"
 #include "host/routes_autostart.h"
+#include "host/routes_backup.h"
 #include "host/routes_data.h"
+#include "host/routes_patch.h"
 #include "host/routes_system.h"
 
 namespace orbela::host {
@@ -12,6 +15,17 @@ const std::vector<Route>& routeTable() {
       {"/api/load", false, Methods::kAny, serveLoad},
       {"/api/save", false, Methods::kPostOnly, serveSave},
       {"/api/info", false, Methods::kAny, serveInfo},
+      {"/api/att", false, Methods::kPostOnly, serveAttUpload},
+      {"/api/att/list", false, Methods::kAny, serveAttList},
+      {"/api/att/gc", false, Methods::kPostOnly, serveAttGc},
+      {"/api/att/del", false, Methods::kPostOnly, serveAttDelete},
+      {"/att/", true, Methods::kAny, serveAttFile},
+      {"/api/patch", false, Methods::kPostOnly, servePatch},
+      {"/api/backup", false, Methods::kAny, serveBackupDownload},
+      {"/api/backup-save", false, Methods::kPostOnly, serveBackupSave},
+      {"/api/backup-list", false, Methods::kAny, serveBackupList},
+      {"/api/backup-restore", false, Methods::kPostOnly, serveBackupRestore},
+      {"/api/restore", false, Methods::kPostOnly, serveRestoreUpload},
       {"/api/autostart", false, Methods::kGetPost, serveAutoStart},
       {"/api/open", false, Methods::kAny, serveOpen},
   };

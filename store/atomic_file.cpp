@@ -36,16 +36,32 @@ Status writeAll(int fd, std::string_view bytes, const fs::path& path) {
 
 // Opens, writes and syncs; the file is closed in every case. A file that was
 // opened but could not be written whole is removed again.
-Status writeAndSync(const fs::path& path, std::string_view bytes, int openFlags) {
+Status writeAndSync(const fs::path& path, const ContentWriter& content, int openFlags) {
   int fd = ::open(path.c_str(), openFlags | O_WRONLY | O_CLOEXEC, kFileMode);
   if (fd < 0) return sysError("open", path);
   // The umask may have narrowed the mode; files are always 0644.
   ::fchmod(fd, kFileMode);
-  Status st = writeAll(fd, bytes, path);
+  Status writeError;
+  Status st = content([&](std::string_view piece) {
+    if (!writeError) return false;
+    writeError = writeAll(fd, piece, path);
+    return writeError.isOk();
+  });
+  if (!writeError) st = writeError;
   if (st && ::fsync(fd) != 0) st = sysError("sync", path);
   if (::close(fd) != 0 && st) st = sysError("close", path);
   if (!st) ::unlink(path.c_str());
   return st;
+}
+
+ContentWriter whole(std::string_view bytes) {
+  return [bytes](const ByteSink& sink) {
+    return sink(bytes) ? Status::ok() : Status::internal("write");
+  };
+}
+
+fs::path parentOf(const fs::path& target) {
+  return target.parent_path().empty() ? fs::path(".") : target.parent_path();
 }
 
 // Makes `keep` another name of `target`'s current content; `keep` stays as it
@@ -70,8 +86,13 @@ Status syncDirectory(const fs::path& dir) {
 
 Status atomicWrite(const fs::path& target, std::string_view bytes,
                    const AtomicWriteOptions& options) {
+  return atomicWriteFrom(target, whole(bytes), options);
+}
+
+Status atomicWriteFrom(const fs::path& target, const ContentWriter& content,
+                       const AtomicWriteOptions& options) {
   fs::path tmp = options.tmpPath.empty() ? fs::path(target.string() + ".tmp") : options.tmpPath;
-  Status st = writeAndSync(tmp, bytes, O_CREAT | O_TRUNC);
+  Status st = writeAndSync(tmp, content, O_CREAT | O_TRUNC);
   if (!st) return st;
   // A hard link keeps the previous version without copying it; the rename
   // below then only swaps the target's directory entry.
@@ -81,13 +102,41 @@ Status atomicWrite(const fs::path& target, std::string_view bytes,
     if (!options.keepTmpOnRenameFailure) ::unlink(tmp.c_str());
     return err;
   }
-  return syncDirectory(target.parent_path().empty() ? fs::path(".") : target.parent_path());
+  return syncDirectory(parentOf(target));
 }
 
 Status writeNewFile(const fs::path& target, std::string_view bytes) {
-  Status st = writeAndSync(target, bytes, O_CREAT | O_EXCL);
+  return writeNewFileFrom(target, whole(bytes));
+}
+
+Status writeNewFileFrom(const fs::path& target, const ContentWriter& content) {
+  Status st = writeAndSync(target, content, O_CREAT | O_EXCL);
   if (!st) return st;
-  return syncDirectory(target.parent_path());
+  return syncDirectory(parentOf(target));
+}
+
+Status linkNewFile(const fs::path& target, const fs::path& tmpPath, std::string_view bytes,
+                   bool* existed) {
+  *existed = false;
+  Status st = writeAndSync(tmpPath, whole(bytes), O_CREAT | O_TRUNC);
+  if (!st) return st;
+  if (::link(tmpPath.c_str(), target.c_str()) != 0) {
+    if (errno == EEXIST) {
+      *existed = true;
+    } else {
+      // File systems without hard links (FAT on a USB stick): a rename, after
+      // one more look, is the closest we can get.
+      struct stat info;
+      if (::lstat(target.c_str(), &info) == 0) {
+        *existed = true;
+      } else if (::rename(tmpPath.c_str(), target.c_str()) != 0) {
+        st = sysError("rename", tmpPath);
+      }
+    }
+  }
+  ::unlink(tmpPath.c_str());
+  if (!st || *existed) return st;
+  return syncDirectory(parentOf(target));
 }
 
 }  // namespace orbela::store

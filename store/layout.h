@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <filesystem>
 
 namespace orbela::store::layout {
@@ -22,8 +23,40 @@ inline constexpr size_t kDailyCopiesKept = 30;
 
 // Shorter bodies cannot be a useful document ("{}" is refused).
 inline constexpr size_t kMinDocumentBytes = 10;
+// Room left after the data file's bytes when it is read, so that the JSON
+// parser of the patch merge can read past the end without copying them.
+inline constexpr size_t kReadPadding = 64;
 // Largest request body read for a document: 128 MiB.
 inline constexpr size_t kMaxDocumentBody = 134217728;
+
+// Attachments: a flat folder; stored names carry the upload's local time.
+inline constexpr const char* kAttUrlPrefix = "/att/";
+inline constexpr const char* kAttDefaultName = "file";
+// Files younger than this may belong to a record whose save has not arrived yet.
+inline constexpr int64_t kAttGcMinAgeSeconds = 3600;
+
+// Backups in the backup folder and the backup ZIP.
+inline constexpr const char* kManualJsonPrefix = "manual-json";
+inline constexpr const char* kManualZipPrefix = "manual-full";
+inline constexpr const char* kPreRestorePrefix = "pre-restore";
+inline constexpr const char* kJsonExt = ".json";
+inline constexpr const char* kZipExt = ".zip";
+inline constexpr int kBackupNameTries = 99;
+inline constexpr const char* kBackupNameLastResort = "-new";
+inline constexpr size_t kBackupListLimit = 100;
+inline constexpr const char* kBackupInfoEntry = "backup-info.txt";
+inline constexpr const char* kZipAttachmentDir = "attachments/";
+inline constexpr const char* kBackupInfoTitle = "ORBELA backup";
+inline constexpr size_t kMaxRestoredDocument = 134217728;   // 128 MiB
+inline constexpr size_t kMaxRestoredAttachment = 67108864;  // 64 MiB
+
+// Request bodies, cut while reading whatever the transfer encoding.
+inline constexpr size_t kMaxAttMultipartBody = 209715200;   // 200 MiB
+inline constexpr size_t kMaxRestoreUploadBody = 268435456;  // 256 MiB
+inline constexpr size_t kMaxFormMemory = 33554432;          // 32 MiB; the rest in temporary files
+inline constexpr size_t kMaxAttJsonBody = 67108864;         // 64 MiB
+inline constexpr size_t kMaxAttGcBody = 8388608;
+inline constexpr size_t kMaxSmallJsonBody = 1048576;        // /api/att/del, /api/backup-restore
 
 // Largest request body read for the auto-start switch: 1 MiB.
 inline constexpr size_t kMaxAutoStartBody = 1048576;

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <optional>
@@ -77,12 +78,23 @@ TEST(Window, ShowsTheServedPageAndClosingEndsTheProcess) {
   ASSERT_NE(w, 0u) << readFile(dir / "app.log");
   EXPECT_EQ(x11::size(d, w), std::make_pair(1400, 950));
 
-  // Give the web view time to draw the page, then keep a screenshot.
-  std::this_thread::sleep_for(4s);
+  // Wait until the web view has drawn the served page: a blank view is one
+  // flat colour, the page has a logo and text.
   std::string shot = (dir / "window.png").string();
-  std::string cmd = "import -display " + display + " -window root " + shot + " 2>/dev/null";
-  EXPECT_EQ(std::system(cmd.c_str()), 0);
-  if (const char* keep = std::getenv("ORBELA_SCREENSHOT")) fs::copy_file(shot, keep, fs::copy_options::overwrite_existing);
+  std::string capture = "import -display " + display + " -window root " + shot + " 2>/dev/null";
+  std::string count = "convert " + shot + " -format %k info: 2>/dev/null";
+  int colours = 0;
+  for (int i = 0; i < 60 && colours < 50; ++i) {
+    std::this_thread::sleep_for(500ms);
+    if (std::system(capture.c_str()) != 0) continue;
+    FILE* p = ::popen(count.c_str(), "r");
+    if (p && std::fscanf(p, "%d", &colours) != 1) colours = 0;
+    if (p) ::pclose(p);
+  }
+  EXPECT_GE(colours, 50) << "the window shows no page";
+  if (const char* keep = std::getenv("ORBELA_SCREENSHOT")) {
+    fs::copy_file(shot, keep, fs::copy_options::overwrite_existing);
+  }
   // The served page ran in the web view: it keeps its storage in data/webview.
   EXPECT_TRUE(fs::exists(dir / "data" / "webview"));
 

@@ -1,0 +1,289 @@
+#include "store/backup.h"
+
+#include <simdjson.h>
+
+#include <algorithm>
+#include <fstream>
+#include <vector>
+
+#include "store/attachments.h"
+#include "store/json_check.h"
+#include "store/layout.h"
+#include "store/temp_file.h"
+#include "store/time_stamp.h"
+#include "store/zip_reader.h"
+#include "store/zip_writer.h"
+
+namespace orbela::store {
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr size_t kFileChunk = 256 * 1024;
+constexpr const char* kDisplayDir = "data/backup/";
+
+std::string lower(std::string_view s) {
+  std::string out(s);
+  for (char& c : out) {
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  }
+  return out;
+}
+
+bool startsWith(std::string_view s, std::string_view prefix) {
+  return s.substr(0, prefix.size()) == prefix;
+}
+
+bool endsWith(std::string_view s, std::string_view suffix) {
+  return s.size() >= suffix.size() && s.substr(s.size() - suffix.size()) == suffix;
+}
+
+bool isBackupFileName(std::string_view name) {
+  std::string l = lower(name);
+  return endsWith(l, layout::kJsonExt) || endsWith(l, layout::kZipExt);
+}
+
+// A name is free only when the file system says plainly that nothing is there.
+bool nameFree(const fs::path& p) {
+  std::error_code ec;
+  fs::file_status st = fs::symlink_status(p, ec);
+  return st.type() == fs::file_type::not_found;
+}
+
+ContentWriter fileContent(std::ifstream& in) {
+  return [&in](const ByteSink& sink) {
+    std::vector<char> buf(kFileChunk);
+    while (in) {
+      in.read(buf.data(), static_cast<std::streamsize>(buf.size()));
+      std::streamsize n = in.gcount();
+      if (n > 0 && !sink(std::string_view(buf.data(), static_cast<size_t>(n)))) {
+        return Status::internal("write failed");
+      }
+    }
+    return in.bad() ? Status::internal("read failed") : Status::ok();
+  };
+}
+
+Status readWholeFile(const fs::path& path, std::string* out) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return Status::internal("open " + path.string() + ": cannot read");
+  out->assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  if (in.bad()) return Status::internal("read " + path.string() + ": failed");
+  return Status::ok();
+}
+
+SavedBackup savedAs(const BackupName& name, int64_t size) {
+  return {kDisplayDir + name.name, name.name, size};
+}
+
+struct ZipContents {
+  std::optional<size_t> document;
+  std::vector<size_t> attachments;
+};
+
+// Which entries a restore looks at: the document (the last of that name) and
+// attachments directly below "attachments/". Everything else, links included,
+// is ignored.
+ZipContents restorableEntries(const ZipReader& zip) {
+  ZipContents found;
+  const std::string_view attDir = layout::kZipAttachmentDir;
+  for (size_t i = 0; i < zip.count(); ++i) {
+    ZipEntryInfo e = zip.entry(i);
+    if (e.symlink) continue;
+    if (e.name == layout::kDataFile) {
+      found.document = i;
+    } else if (startsWith(e.name, attDir)) {
+      std::string_view rest = std::string_view(e.name).substr(attDir.size());
+      if (!rest.empty() && rest.find_first_of("/\\") == std::string_view::npos) {
+        found.attachments.push_back(i);
+      }
+    }
+  }
+  return found;
+}
+
+}  // namespace
+
+std::string backupInfoText(std::string_view version, const std::tm& local) {
+  return std::string(layout::kBackupInfoTitle) + "\nversion: " + std::string(version) +
+         "\ncreated: " + readableStamp(local) + "\n";
+}
+
+Status writeBackupZipRaw(const Store& store, std::string_view document, std::string_view version,
+                         const ByteSink& sink, std::time_t now) {
+  ZipStreamWriter zip(sink);
+  if (Status st = zip.addEntry(layout::kDataFile, document); !st) return st;
+  (void)zip.addEntry(layout::kBackupInfoEntry, backupInfoText(version, localTime(now)));
+  for (const AttFile& f : attList(store)) {
+    if (zip.failed()) break;
+    std::ifstream in(store.attDir() / f.name, std::ios::binary);
+    if (!in) continue;  // gone since the listing
+    // A file that cannot be read to its end still ends its entry; the
+    // archive goes on with the next one.
+    (void)zip.addEntry(layout::kZipAttachmentDir + f.name, fileContent(in));
+  }
+  return zip.finish();
+}
+
+Status writeBackupZip(Store& store, std::string_view version, const ByteSink& sink) {
+  std::string document = store.load();
+  if (document.empty()) return Status::notFound("no data");
+  if (Status st = store.ensure(); !st) return st;
+  return writeBackupZipRaw(store, document, version, sink);
+}
+
+BackupName uniqueBackupPath(const Store& store, std::string_view prefix, std::string_view ext,
+                            std::time_t now) {
+  std::string stem = std::string(prefix) + "-" + compactStamp(localTime(now));
+  for (int n = 0; n <= layout::kBackupNameTries; ++n) {
+    std::string name = stem + (n == 0 ? "" : "-" + std::to_string(n)) + std::string(ext);
+    fs::path path = store.bakDir() / name;
+    if (nameFree(path)) return {path, name};
+  }
+  std::string name = stem + layout::kBackupNameLastResort + std::string(ext);
+  return {store.bakDir() / name, name};
+}
+
+Status saveManualJSON(Store& store, SavedBackup* saved, std::time_t now) {
+  if (Status st = store.ensure(); !st) return st;
+  std::string document = store.load();
+  if (document.empty()) return Status::internal("no data");
+  BackupName name = uniqueBackupPath(store, layout::kManualJsonPrefix, layout::kJsonExt, now);
+  AtomicWriteOptions options;
+  options.tmpPath = name.path.string() + layout::kTmpSuffix;
+  if (Status st = atomicWrite(name.path, document, options); !st) return st;
+  *saved = savedAs(name, static_cast<int64_t>(document.size()));
+  return Status::ok();
+}
+
+Status saveManualZip(Store& store, std::string_view version, SavedBackup* saved, std::time_t now) {
+  if (Status st = store.ensure(); !st) return st;
+  std::string document = store.load();
+  if (document.empty()) return Status::internal("no data");
+  BackupName name = uniqueBackupPath(store, layout::kManualZipPrefix, layout::kZipExt, now);
+  AtomicWriteOptions options;
+  options.tmpPath = store.bakDir() / (std::string(layout::kManualZipPrefix) + "-" + randomName(10) +
+                                      layout::kTmpSuffix);
+  int64_t size = 0;
+  Status st = atomicWriteFrom(
+      name.path,
+      [&](const ByteSink& sink) {
+        return writeBackupZipRaw(
+            store, document, version,
+            [&](std::string_view piece) {
+              size += static_cast<int64_t>(piece.size());
+              return sink(piece);
+            },
+            now);
+      },
+      options);
+  if (!st) return st;
+  *saved = savedAs(name, size);
+  return Status::ok();
+}
+
+std::string backupKind(std::string_view name) {
+  std::string l = lower(name);
+  if (startsWith(l, layout::kManualJsonPrefix)) return "json";
+  if (startsWith(l, layout::kManualZipPrefix)) return "zip";
+  if (startsWith(l, layout::kDailyPrefix)) return "auto";
+  if (startsWith(l, layout::kPreRestorePrefix)) return "pre";
+  return "other";
+}
+
+std::vector<BackupFile> listBackups(const Store& store, size_t limit) {
+  (void)store.ensure();
+  std::vector<BackupFile> files;
+  std::error_code ec;
+  for (fs::directory_iterator it(store.bakDir(), ec), end; !ec && it != end; it.increment(ec)) {
+    std::string name = it->path().filename().string();
+    if (!isBackupFileName(name)) continue;
+    std::error_code fe;
+    fs::file_status st = it->symlink_status(fe);
+    if (fe || !fs::is_regular_file(st)) continue;
+    uintmax_t size = it->file_size(fe);
+    if (fe) continue;
+    fs::file_time_type mtime = it->last_write_time(fe);
+    if (fe) continue;
+    std::string kind = backupKind(name);
+    files.push_back({std::move(name), static_cast<int64_t>(size), unixSeconds(mtime), kind});
+  }
+  std::sort(files.begin(), files.end(), [](const BackupFile& a, const BackupFile& b) {
+    return a.mtime != b.mtime ? a.mtime > b.mtime : a.name > b.name;
+  });
+  if (limit > 0 && files.size() > limit) files.resize(limit);
+  return files;
+}
+
+std::optional<fs::path> backupPath(const Store& store, std::string_view name) {
+  std::string_view element = lastPathElement(name);
+  if (!isConfinedElement(element) || !isBackupFileName(element)) return std::nullopt;
+  fs::path path = store.bakDir() / std::string(element);
+  std::error_code ec;
+  fs::file_status st = fs::status(path, ec);
+  if (ec || !fs::exists(st) || fs::is_directory(st)) return std::nullopt;
+  return path;
+}
+
+bool isOrbelaDocument(std::string_view bytes) {
+  thread_local simdjson::dom::parser parser;
+  simdjson::padded_string padded(bytes);
+  simdjson::dom::object root;
+  if (parser.parse(padded).get(root) != simdjson::SUCCESS) return false;
+  simdjson::dom::element unused;
+  return root["company"].get(unused) == simdjson::SUCCESS &&
+         root["items"].get(unused) == simdjson::SUCCESS;
+}
+
+Status restoreBackupByName(Store& store, std::string_view name, RestoreResult* result) {
+  std::optional<fs::path> path = backupPath(store, name);
+  if (!path) return Status::badInput("backup not found");
+  if (endsWith(lower(path->filename().string()), layout::kJsonExt)) {
+    std::string bytes;
+    if (Status st = readWholeFile(*path, &bytes); !st) return st;
+    *result = {0, static_cast<int64_t>(bytes.size())};
+    return restoreData(store, bytes);
+  }
+  return restoreZipFile(store, *path, result);
+}
+
+Status restoreZipFile(Store& store, const fs::path& zipPath, RestoreResult* result) {
+  ZipReader zip;
+  if (Status st = ZipReader::open(zipPath, &zip); !st) return st;
+  ZipContents found = restorableEntries(zip);
+  std::string document;
+  if (found.document) {
+    if (Status st = zip.read(*found.document, layout::kMaxRestoredDocument, &document); !st) {
+      return st;
+    }
+  }
+  if (document.empty()) return Status::badInput("orbela-data.json not found");
+  if (!isOrbelaDocument(document)) return Status::badInput("not a orbela backup");
+  int64_t restored = 0;
+  for (size_t index : found.attachments) {
+    std::string bytes;
+    // An entry over the limit is skipped rather than stored cut short.
+    if (!zip.read(index, layout::kMaxRestoredAttachment, &bytes)) continue;
+    if (attRestore(store, zip.entry(index).name, bytes)) ++restored;
+  }
+  *result = {restored, static_cast<int64_t>(document.size())};
+  return restoreData(store, document);
+}
+
+Status restoreData(Store& store, std::string_view bytes, std::time_t now) {
+  if (bytes.size() < layout::kMinDocumentBytes || !isOneJsonValue(bytes)) {
+    return Status::badInput("invalid json");
+  }
+  if (!isOrbelaDocument(bytes)) return Status::badInput("not a orbela backup");
+  if (Status st = store.ensure(); !st) return st;
+  std::string current = store.read();
+  if (!current.empty()) {
+    // A second restore within the same second gets a name of its own, so the
+    // document from before the first one is not lost.
+    BackupName copy = uniqueBackupPath(store, layout::kPreRestorePrefix, layout::kJsonExt, now);
+    (void)atomicWrite(copy.path, current);
+  }
+  return store.save(bytes);
+}
+
+}  // namespace orbela::store
