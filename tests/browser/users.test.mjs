@@ -63,12 +63,6 @@ describe('users, sign-in and permissions', { skip, timeout: 300000 }, () => {
   });
   after(async () => { await env?.close(); });
 
-  /** What the pages reported as wrong; a host without /api/patch answers 404 and gets whole saves. */
-  async function pageErrors() {
-    const noPatch = (await fetch(env.host.at('/api/patch'))).status === 404;
-    return [...admin.errors, ...other.errors].filter((e) => !(noPatch && /status of 404/.test(e)));
-  }
-
   test('the login card covers the page until a name and password match', async () => {
     const { page } = admin;
     assert.equal(await page.locator('#loginRoot').isVisible(), true);
@@ -302,6 +296,6 @@ describe('users, sign-in and permissions', { skip, timeout: 300000 }, () => {
     await a.evaluate(() => ACTIONS.delUser('u_boss'));
     await toastShown(a, '管理者が1人だけの場合は削除できません');
     assert.equal((await hostDoc(a)).users.some((u) => u.id === 'u_boss'), true);
-    assert.deepEqual(await pageErrors(), []);
+    assert.deepEqual([...admin.errors, ...other.errors], []);
   });
 });
