@@ -28,7 +28,8 @@ describe('host and devices', { skip, timeout: 120000 }, () => {
   test('one device saves the migrated sample, another reads it, also after a restart', async () => {
     const [a, b] = await env.devices(2);
     const saved = await a.page.evaluate(async () => {
-      const text = JSON.stringify(migrate(seedData()));
+      // With its users: a page that boots on a document without any stores the initial administrator.
+      const text = JSON.stringify({ ...migrate(seedData()), users: [initialAdmin()] });
       const r = await fetch('/api/save', { method: 'POST', headers: { 'Content-Type': 'application/json' }, body: text });
       return { status: r.status, text };
     });

@@ -5,7 +5,7 @@ import { rmSync } from 'node:fs';
 import { createServer } from 'node:net';
 import { join } from 'node:path';
 import { after, before, describe, test } from 'node:test';
-import { browserEnv, missingBin } from './harness.mjs';
+import { browserEnv, missingBin, startSignedIn } from './harness.mjs';
 
 const skip = missingBin() || false;
 const PATCH_FAILED = '保存できませんでした。変更はこの端末に一時保存しました。接続が戻ったら自動で再送します';
@@ -54,6 +54,7 @@ describe('sync client', { skip, timeout: 240000 }, () => {
     open = async (n) => {
       const devices = await env.devices(n, null);
       for (const d of devices) {
+        await startSignedIn(d.context); // the login card would cover the dialogs
         await d.page.goto(env.host.lanAt('/'));
         await booted(d.page);
       }

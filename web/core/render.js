@@ -74,6 +74,8 @@ function render() {
     }
     content.innerHTML = noPermissionHTML();
     applyLang();
+    const hideMenus = pageFn('applyPerms');
+    if (hideMenus) hideMenus();
     return;
   }
   const view = pageFn(ROUTE_VIEWS[route.p]);
