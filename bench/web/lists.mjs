@@ -71,12 +71,13 @@ try {
   const page = await (await browser.newContext({ locale: 'ja-JP', timezoneId: 'Asia/Tokyo' })).newPage();
   await page.goto(pathToFileURL(file).href, { waitUntil: 'load' });
   await page.waitForFunction(() => S && S.company);
-  await page.evaluate((t) => {
-    window.__benchText = t;
-    S = migrate(JSON.parse(t));
+  page.on('crash', () => console.error('the page crashed'));
+  await page.evaluate((t) => { window.__benchText = t; }, text);
+  await page.evaluate(() => {
+    S = migrate(JSON.parse(window.__benchText));
     location.hash = '#/invoices';
     render();
-  }, text);
+  });
 
   const rounds = [];
   for (let i = 0; i < ROUNDS; i++) {
