@@ -21,5 +21,10 @@ test: build
 bench: build
 	@tools/run-bench.sh $(BUILD)
 
+# The patch fuzzer, in a clang build of its own, for FUZZ_SECONDS.
+FUZZ_SECONDS ?= 60
+fuzz: deps
+	@tools/run-fuzz.sh build-fuzz $(FUZZ_SECONDS)
+
 clean:
-	rm -rf $(BUILD)
+	rm -rf $(BUILD) build-fuzz

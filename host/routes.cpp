@@ -4,6 +4,7 @@
 #include "host/routes_autostart.h"
 #include "host/routes_backup.h"
 #include "host/routes_data.h"
+#include "host/routes_patch.h"
 #include "host/routes_system.h"
 
 namespace orbela::host {
@@ -19,6 +20,7 @@ const std::vector<Route>& routeTable() {
       {"/api/att/gc", false, Methods::kPostOnly, serveAttGc},
       {"/api/att/del", false, Methods::kPostOnly, serveAttDelete},
       {"/att/", true, Methods::kAny, serveAttFile},
+      {"/api/patch", false, Methods::kPostOnly, servePatch},
       {"/api/backup", false, Methods::kAny, serveBackupDownload},
       {"/api/backup-save", false, Methods::kPostOnly, serveBackupSave},
       {"/api/backup-list", false, Methods::kAny, serveBackupList},

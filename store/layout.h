@@ -23,6 +23,9 @@ inline constexpr size_t kDailyCopiesKept = 30;
 
 // Shorter bodies cannot be a useful document ("{}" is refused).
 inline constexpr size_t kMinDocumentBytes = 10;
+// Room left after the data file's bytes when it is read, so that the JSON
+// parser of the patch merge can read past the end without copying them.
+inline constexpr size_t kReadPadding = 64;
 // Largest request body read for a document: 128 MiB.
 inline constexpr size_t kMaxDocumentBody = 134217728;
 

@@ -81,7 +81,7 @@ std::string Store::read() const {
   std::error_code ec;
   auto hint = fs::file_size(dataFile_, ec);
   std::string bytes;
-  if (!ec) bytes.reserve(static_cast<size_t>(hint));
+  if (!ec) bytes.reserve(static_cast<size_t>(hint) + layout::kReadPadding);
   char chunk[1 << 16];
   while (in.read(chunk, sizeof chunk) || in.gcount() > 0) {
     bytes.append(chunk, static_cast<size_t>(in.gcount()));

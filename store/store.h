@@ -11,6 +11,8 @@
 
 namespace orbela::store {
 
+struct Patch;
+
 class Store {
  public:
   // Computes every path from the executable directory; touches no file.
@@ -26,6 +28,9 @@ class Store {
   Status write(std::string_view bytes);
   // `write` under the store lock.
   Status save(std::string_view bytes);
+  // Merges a patch into the data file and stamps it, holding the store lock
+  // from the read to the end of the write; `merged` gets the bytes written.
+  Status patch(const Patch& patch, std::string* merged);
 
   // Serialises every read-modify-write of the data file.
   std::mutex& lock() { return *lock_; }

@@ -1,0 +1,28 @@
+#include "host/routes_patch.h"
+
+#include "host/reply.h"
+#include "store/layout.h"
+#include "store/patch.h"
+
+namespace orbela::host {
+
+void servePatch(Exchange& ex) {
+  std::string body;
+  // A broken upload is as bad as a malformed body; a cut one fails the parse.
+  if (!ex.readBody(store::layout::kMaxDocumentBody, &body)) body.clear();
+  store::Patch patch;
+  if (Status parsed = store::parsePatch(body, &patch); !parsed) {
+    replyError(ex, 400, parsed.message());
+    return;
+  }
+  std::string merged;
+  if (Status status = ex.store().patch(patch, &merged); !status) {
+    // Only "no data" is a 404, which sends the web client to a whole save;
+    // every other failure, a failed write included, is a 400.
+    replyError(ex, status.code() == Code::kNotFound ? 404 : 400, status.message());
+    return;
+  }
+  replyJson(ex, 200, std::move(merged));
+}
+
+}  // namespace orbela::host

@@ -1,0 +1,41 @@
+// Record-level merge of a client's patch into the stored document.
+//
+// A patch carries whole records by id (`set`), removed ids (`del`) and whole
+// values (`obj`). The stored document is handled as raw member texts: only
+// the collections a patch names, and `meta`, are parsed, and every member or
+// record the patch does not replace is written back byte for byte.
+#pragma once
+
+#include <functional>
+#include <map>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "store/raw_json.h"
+#include "store/status.h"
+
+namespace orbela::store {
+
+// The three members of a request body. Texts point into the body given to
+// parsePatch, which must outlive the patch.
+struct Patch {
+  std::map<std::string, std::vector<RawRecord>, std::less<>> set;
+  std::map<std::string, std::vector<std::string>, std::less<>> del;
+  std::map<std::string, std::string_view, std::less<>> obj;
+};
+
+// Validates the whole body and checks its form: an object whose `set`,
+// `del` and `obj` (each optional) are objects of lists of values, of lists
+// of strings, and of values. Names are checked later, by the merge.
+// Fails with "bad request"; may grow the body's capacity for the parser.
+Status parsePatch(std::string& body, Patch* patch);
+
+// Merges `patch` into `stored` and stamps meta.updatedAt with `stamp`; on
+// success `merged` holds the bytes to write, top-level and meta members in
+// ascending order. All or nothing: on failure `merged` is left alone. May
+// grow `stored`'s capacity for the parser.
+Status mergePatch(std::string& stored, const Patch& patch, std::string_view stamp,
+                  std::string* merged);
+
+}  // namespace orbela::store
