@@ -109,24 +109,34 @@ describe('document editor', { skip, timeout: 240000 }, () => {
 
   test('refusals: no customer, no line; blank lines go, a line with only a price stays', async () => {
     const { page, errors } = await device();
+    await page.evaluate(() => { S.customers.push({ id: 'cgone', code: 'C-900', name: '閉店商事', honor: '御中' }); save(); });
     await openEditor(page, '#/delivery-edit/new');
     const count = await page.evaluate(() => S.deliveries.length);
     await page.selectOption('[data-eh=customerId]', '');
     await typeLine(page, 0, { name: '品物', price: '100' });
     await page.click(SAVE);
     assert.equal(await lastToast(page), '得意先を選択してください');
-    await page.selectOption('[data-eh=customerId]', 'c2');
+    await page.selectOption('[data-eh=customerId]', 'cgone');
     await typeLine(page, 0, { name: ' ', price: '0' });
     await page.click(SAVE);
     assert.equal(await lastToast(page), '明細を1行以上入力してください');
     assert.deepEqual([await page.evaluate(() => S.deliveries.length), await page.$$eval('#edLines tr', (r) => r.length)], [count, 1]);
 
     await page.click('.ed-tools [data-act=addLine]');
-    await typeLine(page, 1, { price: '500' });
+    await typeLine(page, 1, { price: '499.5' });
     await page.click('.ed-tools [data-act=addLine]');
+    // A price is kept as the whole yen the field shows once it is left.
+    assert.equal(await page.inputValue(cell(1, 'price')), '500');
     const id = await saveAndView(page, 'deliveries');
     const saved = (await stored(page)).deliveries.find((d) => d.id === id);
     assert.deepEqual(saved.lines.map((l) => [l.name, l.price]), [['', 500]]);
+
+    // A document whose customer is gone keeps the copy its paper falls back on.
+    await page.evaluate(() => { S.customers = S.customers.filter((c) => c.id !== 'cgone'); save(); });
+    await openEditor(page, '#/delivery-edit/' + id);
+    await saveAndView(page, 'deliveries');
+    const again = (await stored(page)).deliveries.find((d) => d.id === id);
+    assert.deepEqual([again.customerId, again.custSnap.id, again.custSnap.name], ['cgone', 'cgone', '閉店商事']);
     assert.deepEqual(errors, []);
   });
 
@@ -241,8 +251,11 @@ describe('document editor', { skip, timeout: 240000 }, () => {
     assert.deepEqual(errors, []);
   });
 
-  test('saving while the host is away: the editor stays open, one record however often it is pressed', async () => {
-    const { page } = await device();
+  test('saving while the host is away: the editor stays open, one record; back online it saves without a conflict', async () => {
+    // Opened on the LAN port, which stays the same across a restart of the host.
+    const [{ page }] = await env.devices(1, null);
+    await page.goto(env.host.lanAt('/'));
+    await page.waitForFunction(() => typeof S !== 'undefined' && S && S.company);
     await openEditor(page, '#/invoice-edit/new');
     await typeLine(page, 0, { name: 'オフライン', price: '100' });
     const before = await page.evaluate(() => [S.invoices.length, S.auditLog.length]);
@@ -251,10 +264,17 @@ describe('document editor', { skip, timeout: 240000 }, () => {
       await page.click(SAVE);
       await page.waitForTimeout(100);
     }
-    const after = await page.evaluate(() => ({
+    const offline = await page.evaluate(() => ({
       hash: location.hash, count: S.invoices.length, audit: S.auditLog.length, open: !!EDIT,
       ok: Array.from(document.querySelectorAll('#toastWrap .toast.ok')).length,
     }));
-    assert.deepEqual(after, { hash: '#/invoice-edit/new', count: before[0] + 1, audit: before[1], open: true, ok: 0 });
+    assert.deepEqual(offline, { hash: '#/invoice-edit/new', count: before[0] + 1, audit: before[1], open: true, ok: 0 });
+
+    // The document never reached the host: it is not "deleted elsewhere" there.
+    await env.host.start();
+    const id = await saveAndView(page, 'invoices');
+    assert.equal(await lastToast(page), '請求書を保存しました');
+    const online = await stored(page);
+    assert.deepEqual(online.invoices.filter((r) => r.subject === '' && r.lines[0].name === 'オフライン').map((r) => r.id), [id]);
   });
 });
