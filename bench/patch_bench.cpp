@@ -2,9 +2,10 @@
 // Each iteration measures, on the same bytes and disk:
 //   patch        Store::patch: read, merge, validating write with .bak
 //   merge        the merge alone, in memory
+//   check        the JSON check that every write makes, alone
 //   write        writing the merged bytes with sync and rename (baseline)
 //   naive        nlohmann: parse the whole document, merge, dump, same write
-// and reports patch/write, merge/write and naive/patch.
+// and reports patch/write, merge/write, check/write and naive/patch.
 #include <benchmark/benchmark.h>
 #include <nlohmann/json.hpp>
 
@@ -14,6 +15,7 @@
 
 #include "bench/doc_gen.h"
 #include "store/atomic_file.h"
+#include "store/json_check.h"
 #include "store/patch.h"
 #include "store/store.h"
 
@@ -81,7 +83,7 @@ void BM_PatchOneInvoice(benchmark::State& state) {
     (void)store::parsePatch(body, &patch);
     (void)setup.store.patch(patch, &merged);
   }
-  double patchSeconds = 0, mergeSeconds = 0, writeSeconds = 0, naiveSeconds = 0;
+  double patchSeconds = 0, mergeSeconds = 0, checkSeconds = 0, writeSeconds = 0, naiveSeconds = 0;
   for (auto _ : state) {
     Clock::time_point start = Clock::now();
     std::string body = setup.patchBody;
@@ -100,6 +102,10 @@ void BM_PatchOneInvoice(benchmark::State& state) {
     mergeSeconds += secondsSince(start);
 
     start = Clock::now();
+    benchmark::DoNotOptimize(store::isOneJsonValue(merged));
+    checkSeconds += secondsSince(start);
+
+    start = Clock::now();
     if (Status written = store::atomicWrite(baselineFile, merged); !written) {
       state.SkipWithError(written.message().c_str());
     }
@@ -113,6 +119,7 @@ void BM_PatchOneInvoice(benchmark::State& state) {
   state.counters["MB"] = static_cast<double>(merged.size()) / 1e6;
   state.counters["patch/write"] = patchSeconds / writeSeconds;
   state.counters["merge/write"] = mergeSeconds / writeSeconds;
+  state.counters["check/write"] = checkSeconds / writeSeconds;
   state.counters["naive/patch"] = naiveSeconds / patchSeconds;
 }
 

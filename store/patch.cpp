@@ -2,6 +2,7 @@
 
 #include <simdjson.h>
 
+#include <mutex>
 #include <unordered_map>
 #include <unordered_set>
 #include <utility>
@@ -279,9 +280,12 @@ Status mergePatch(std::string& stored, const Patch& patch, std::string_view stam
                   std::string* merged) {
   if (stored.empty()) return Status::notFound("no data");
   padForParsing(stored);
-  // Kept per thread: a fresh parser pays again for the index buffers of the
-  // whole document, the same trade the write's validation makes.
-  thread_local od::parser parser;
+  // One parser kept for the process: a fresh one pays again for the index
+  // buffers of the whole document, and per-thread ones would each keep them.
+  // Merges run under the store lock, so the mutex costs nothing.
+  static std::mutex parserMutex;
+  static od::parser parser;
+  std::lock_guard guard(parserMutex);
   WorkingDoc doc;
   if (readRawMembers(parser, stored, &doc.members)) return Status::badInput("bad stored json");
   if (Status status = mergeSets(parser, patch, doc); !status) return status;
