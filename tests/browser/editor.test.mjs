@@ -198,11 +198,15 @@ describe('document editor', { skip, timeout: 240000 }, () => {
     assert.deepEqual([...a.errors, ...b.errors], []);
   });
 
-  test('remembered prices: a line named like an item, then the picker offers the price used last', async () => {
+  test('carry-over and remembered prices: the customer\'s last subject, an item by name, then the picker\'s price', async () => {
     const { page, errors } = await device();
     const item = await page.evaluate(() => S.items[0]);
     await openEditor(page, '#/quote-edit/new');
+    // Choosing the customer carries its previous quote's subject over.
+    const prev = await page.evaluate(() => S.quotes.find((q) => q.customerId === 'c2'));
     await page.selectOption('[data-eh=customerId]', 'c2');
+    assert.equal(await lastToast(page), `前回の「${prev.no}」から件名を引き継ぎました`);
+    assert.equal(await page.inputValue('[data-eh=subject]'), prev.subject);
     await typeLine(page, 0, { name: item.name });
     assert.equal(await page.inputValue(cell(0, 'price')), item.price.toLocaleString('en-US'), 'the item fills the row');
     await typeLine(page, 0, { price: '150000' });
@@ -223,7 +227,7 @@ describe('document editor', { skip, timeout: 240000 }, () => {
     assert.deepEqual(errors, []);
   });
 
-  test('typed markup shows as text in the editor, on its page and on the paper', async () => {
+  test('typed markup shows as text in the editor and on the paper', async () => {
     const { page, errors } = await device();
     await page.evaluate((x) => {
       S.customers.push({ id: 'cx', code: 'C-000', name: x, honor: '御中', terms: x });
