@@ -44,7 +44,7 @@ function setFilter(list, val, el) {
 function cancelEdit() {
   const kind = EDIT && EDIT.kind;
   EDIT = null;
-  go({ quote: 'quotes', delivery: 'deliveries', invoice: 'invoices' }[kind] || 'dashboard');
+  go({ quote: 'quotes', delivery: 'deliveries', invoice: 'invoices' }[kind] || 'quotes');
 }
 
 /** The one click listener: backdrop, language pop-up, then the element's action. */
