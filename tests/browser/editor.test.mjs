@@ -3,7 +3,7 @@
 // item picker, typed markup shown as text, and saving while the host is away.
 import assert from 'node:assert/strict';
 import { after, before, describe, test } from 'node:test';
-import { browserEnv, missingBin } from './harness.mjs';
+import { browserEnv, missingBin, startSignedIn } from './harness.mjs';
 
 const skip = missingBin() || false;
 const XSS = '<img src=x onerror=alert(1)>';
@@ -50,7 +50,10 @@ describe('document editor', { skip, timeout: 240000 }, () => {
   before(async () => {
     env = await browserEnv();
     device = async () => {
-      const [d] = await env.devices(1);
+      // Signed in already, as after an earlier sign-in on this device.
+      const [d] = await env.devices(1, null);
+      await startSignedIn(d.context);
+      await d.page.goto(env.host.at('/'), { waitUntil: 'load' });
       d.page.on('dialog', (dlg) => { d.errors.push(`dialog: ${dlg.message()}`); dlg.dismiss().catch(() => {}); });
       await d.page.waitForFunction(() => typeof S !== 'undefined' && S && S.company);
       return d;
@@ -257,7 +260,8 @@ describe('document editor', { skip, timeout: 240000 }, () => {
 
   test('saving while the host is away: the editor stays open, one record; back online it saves without a conflict', async () => {
     // Opened on the LAN port, which stays the same across a restart of the host.
-    const [{ page }] = await env.devices(1, null);
+    const [{ page, context }] = await env.devices(1, null);
+    await startSignedIn(context);
     await page.goto(env.host.lanAt('/'));
     await page.waitForFunction(() => typeof S !== 'undefined' && S && S.company);
     await openEditor(page, '#/invoice-edit/new');

@@ -8,7 +8,7 @@ import { join } from 'node:path';
 import { pathToFileURL } from 'node:url';
 import { after, before, describe, test } from 'node:test';
 import { buildPage } from '../../tools/build-page.mjs';
-import { launchBrowser, tempDir, watchErrors } from './harness.mjs';
+import { launchBrowser, offline, startSignedIn, tempDir, watchErrors } from './harness.mjs';
 import { paperDoc } from '../web/paper-fixture.mjs';
 
 /** Each xref entry's offset and whether the file has "n 0 obj" exactly there. */
@@ -36,6 +36,8 @@ describe('batch PDF of a list', { timeout: 180000 }, () => {
     writeFileSync(file, buildPage().html);
     browser = await launchBrowser();
     const context = await browser.newContext({ locale: 'ja-JP', timezoneId: 'Asia/Tokyo', acceptDownloads: true });
+    await offline(context);
+    await startSignedIn(context);
     page = await context.newPage();
     errors = watchErrors(page);
     await page.goto(pathToFileURL(file).href, { waitUntil: 'load' });

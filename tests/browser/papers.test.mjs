@@ -9,7 +9,7 @@ import { join } from 'node:path';
 import { pathToFileURL } from 'node:url';
 import { after, before, describe, test } from 'node:test';
 import { buildPage } from '../../tools/build-page.mjs';
-import { browserEnv, launchBrowser, missingBin, tempDir, watchErrors } from './harness.mjs';
+import { browserEnv, launchBrowser, missingBin, offline, startSignedIn, tempDir, watchErrors } from './harness.mjs';
 import { WORKED_SNAPSHOT, XSS, paperDoc } from '../web/paper-fixture.mjs';
 
 const A4 = [595, 842];
@@ -49,6 +49,8 @@ describe('printed papers', { timeout: 180000 }, () => {
     writeFileSync(file, buildPage().html);
     browser = await launchBrowser();
     const context = await browser.newContext({ locale: 'ja-JP', timezoneId: 'Asia/Tokyo' });
+    await offline(context);
+    await startSignedIn(context);
     page = await context.newPage();
     errors = watchErrors(page);
     page.on('dialog', (d) => { dialogs++; d.dismiss().catch(() => {}); });
@@ -165,7 +167,9 @@ describe('document screens in the served page', { skip: missingBin() || false, t
   after(async () => { await env?.close(); });
 
   test('each view route shows its paper on the stage with its buttons; unknown ids the not-found page', async () => {
-    const [{ page, errors }] = await env.devices(1);
+    const [{ page, errors, context }] = await env.devices(1, null);
+    await startSignedIn(context);
+    await page.goto(env.host.at('/'), { waitUntil: 'load' });
     await page.waitForFunction(() => typeof S !== 'undefined' && S && S.company);
     const cases = [
       // fragment of the sample document, title, paper class, buttons
