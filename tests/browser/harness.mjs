@@ -149,6 +149,12 @@ export function launchBrowser() {
   return chromium.launch({ executablePath: CHROMIUM, headless: true, args: CHROMIUM_ARGS, timeout: 30000 });
 }
 
+/** Tests never reach the internet: the web-font stylesheet comes back empty. */
+export function offline(context) {
+  return context.route(/^https:\/\/fonts\.(googleapis|gstatic)\.com\//, (route) =>
+    route.fulfill({ status: 200, contentType: 'text/css', body: '' }));
+}
+
 /**
  * Collects what a page reports as wrong: uncaught exceptions and console errors.
  * @param {import('playwright-core').Page} page
@@ -184,6 +190,7 @@ export async function browserEnv(opts = {}) {
       for (let i = 0; i < n; i++) {
         const context = await browser.newContext({ viewport: { width: 1280, height: 800 }, locale: 'ja-JP', timezoneId: 'Asia/Tokyo' });
         contexts.push(context);
+        await offline(context);
         const page = await context.newPage();
         const errors = watchErrors(page);
         if (path != null) await page.goto(host.at(path), { waitUntil: 'load' });
@@ -198,3 +205,36 @@ export async function browserEnv(opts = {}) {
     },
   };
 }
+
+/**
+ * Makes every page of the device start signed in as the user (default the initial
+ * administrator), as after an earlier sign-in on that device: for tests about
+ * something else than signing in. Call before the first page is opened.
+ * @param {import('playwright-core').BrowserContext} context
+ */
+export function startSignedIn(context, userId = 'u_admin') {
+  return context.addInitScript((id) => localStorage.setItem('orbela_session_v1', id), userId);
+}
+
+/** The initial administrator of a new installation (web/core/config.js). */
+export const ADMIN = Object.freeze({ name: 'admin', password: 'orbela-admin' });
+
+/**
+ * Signs in through the login card (Enter in the password field) and waits until the
+ * card is gone; `expectRefusal` leaves the card up instead of waiting.
+ */
+export async function signIn(page, name = ADMIN.name, password = ADMIN.password, expectRefusal = false) {
+  // A card just shown focuses the name field 60 ms later; typing before that would
+  // end up in the wrong field. (A card left up after a refusal has no such timer.)
+  await page.waitForFunction(() => ['lgUser', 'lgPass'].includes(document.activeElement && document.activeElement.id),
+    null, { timeout: 1500 }).catch(() => {});
+  await page.evaluate(() => { document.getElementById('lgErr').hidden = true; });
+  await page.fill('#lgUser', name);
+  await page.fill('#lgPass', password);
+  await page.press('#lgPass', 'Enter');
+  if (expectRefusal) return;
+  await page.waitForFunction(() => document.getElementById('loginRoot').hidden || !document.getElementById('lgErr').hidden);
+  const refused = await page.evaluate(() => !document.getElementById('loginRoot').hidden && document.getElementById('lgErr').textContent);
+  if (refused) throw new Error(`sign-in as ${name} refused: ${refused}`);
+}
+

@@ -19,16 +19,17 @@ describe('host and devices', { skip, timeout: 120000 }, () => {
   before(async () => { env = await browserEnv(); });
   after(async () => { await env?.close(); });
 
-  test('a new data directory has no document', async () => {
-    const [{ page }] = await env.devices(1);
-    assert.deepEqual(await load(page), [204, '']);
+  test('a new data directory has no document until a page boots', async () => {
+    const r = await fetch(env.host.at('/api/load'));
+    assert.deepEqual([r.status, await r.text()], [204, '']);
     assert.ok(!existsSync(join(env.host.dataDir, 'orbela-data.json')));
   });
 
   test('one device saves the migrated sample, another reads it, also after a restart', async () => {
     const [a, b] = await env.devices(2);
     const saved = await a.page.evaluate(async () => {
-      const text = JSON.stringify(migrate(seedData()));
+      // With its users: a page that boots on a document without any stores the initial administrator.
+      const text = JSON.stringify({ ...migrate(seedData()), users: [initialAdmin()] });
       const r = await fetch('/api/save', { method: 'POST', headers: { 'Content-Type': 'application/json' }, body: text });
       return { status: r.status, text };
     });
@@ -39,12 +40,13 @@ describe('host and devices', { skip, timeout: 120000 }, () => {
     assert.equal(text, saved.text);
     // What comes back is already current: migration changes nothing further.
     assert.equal(await b.page.evaluate((t) => JSON.stringify(migrate(JSON.parse(t))), text), text);
+    // Before the restart: afterwards the pages' health checks meet a closed port.
+    assert.deepEqual([...a.errors, ...b.errors], []);
 
     await env.host.restart();
     await b.page.goto(env.host.at('/'));
     assert.deepEqual(await load(b.page), [200, saved.text]);
     assert.equal(await b.page.evaluate(() => window.__OB_SERVER), 1);
-    assert.deepEqual([...a.errors, ...b.errors], []);
   });
 
   test('SIGTERM ends the executable cleanly', async () => {

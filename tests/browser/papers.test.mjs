@@ -9,7 +9,7 @@ import { join } from 'node:path';
 import { pathToFileURL } from 'node:url';
 import { after, before, describe, test } from 'node:test';
 import { buildPage } from '../../tools/build-page.mjs';
-import { launchBrowser, tempDir, watchErrors } from './harness.mjs';
+import { browserEnv, launchBrowser, missingBin, tempDir, watchErrors } from './harness.mjs';
 import { WORKED_SNAPSHOT, XSS, paperDoc } from '../web/paper-fixture.mjs';
 
 const A4 = [595, 842];
@@ -155,6 +155,41 @@ describe('printed papers', { timeout: 180000 }, () => {
       assert.equal(await page.locator('#printRoot img[src="x"]').count(), 0, key);
     }
     assert.equal(dialogs, 0);
+    assert.deepEqual(errors, []);
+  });
+});
+
+describe('document screens in the served page', { skip: missingBin() || false, timeout: 120000 }, () => {
+  let env;
+  before(async () => { env = await browserEnv(); });
+  after(async () => { await env?.close(); });
+
+  test('each view route shows its paper on the stage with its buttons; unknown ids the not-found page', async () => {
+    const [{ page, errors }] = await env.devices(1);
+    await page.waitForFunction(() => typeof S !== 'undefined' && S && S.company);
+    const cases = [
+      // fragment of the sample document, title, paper class, buttons
+      ['#/quotes/view/q1', '見積書 プレビュー', 'paper--a4', ['一覧へ', '編集', '請求書を作成', '印刷／PDF']],
+      ['#/invoices/view/i1', '請求書 プレビュー', 'paper--a4', ['一覧へ', '編集', '入金を登録', '納品書を作成', '領収書を作成', '印刷／PDF']],
+      ['#/deliveries/view/d1', '納品書 プレビュー', 'paper--a4', ['一覧へ', '編集', '請求書を作成', '印刷／PDF']],
+      ['#/receipts/view/r1', '領収書 プレビュー', 'paper--receipt', ['一覧へ', '編集', '80mmレシート', '印刷／PDF']],
+    ];
+    for (const [hash, title, paperClass, buttons] of cases) {
+      await page.evaluate((h) => { location.hash = h; }, hash);
+      await page.waitForSelector('#content .doc-stage .paper');
+      const seen = await page.evaluate(() => ({
+        title: document.querySelector('#content h1').textContent,
+        paper: document.querySelector('#content .doc-stage .paper').className,
+        buttons: Array.from(document.querySelectorAll('#content .page-head .acts button')).map((b) => b.textContent),
+        slip: !!document.querySelector('#content .r80-box .paper--r80'),
+      }));
+      assert.equal(seen.title, title, hash);
+      assert.ok(seen.paper.includes(paperClass), hash);
+      assert.deepEqual(seen.buttons, buttons, hash);
+      assert.equal(seen.slip, hash.startsWith('#/receipts'), hash);
+    }
+    await page.evaluate(() => { location.hash = '#/quotes/view/nope'; });
+    await page.waitForFunction(() => document.getElementById('content').innerText.includes('見積書が見つかりません'));
     assert.deepEqual(errors, []);
   });
 });

@@ -2,7 +2,7 @@
 // gate, the action table, dialogs, list filters and toasts.
 import assert from 'node:assert/strict';
 import { after, before, describe, test } from 'node:test';
-import { browserEnv, missingBin } from './harness.mjs';
+import { browserEnv, missingBin, startSignedIn } from './harness.mjs';
 
 const skip = missingBin() || false;
 const booted = (page) => page.waitForFunction(() => typeof S !== 'undefined' && S && S.company);
@@ -24,7 +24,9 @@ describe('application shell', { skip, timeout: 120000 }, () => {
   before(async () => {
     env = await browserEnv();
     device = async () => {
-      const [d] = await env.devices(1);
+      const [d] = await env.devices(1, null);
+      await startSignedIn(d.context);
+      await d.page.goto(env.host.at('/'));
       await booted(d.page);
       return d;
     };

@@ -2,13 +2,26 @@
 // devices; stopping and restarting the executable takes the host away and back.
 import assert from 'node:assert/strict';
 import { rmSync } from 'node:fs';
+import { createServer } from 'node:net';
 import { join } from 'node:path';
 import { after, before, describe, test } from 'node:test';
-import { browserEnv, missingBin } from './harness.mjs';
+import { browserEnv, missingBin, startSignedIn } from './harness.mjs';
 
 const skip = missingBin() || false;
 const PATCH_FAILED = '保存できませんでした。変更はこの端末に一時保存しました。接続が戻ったら自動で再送します';
 const STORAGE_FULL = '保存できませんでした（保存容量の上限に達した可能性があります）。設定→バックアップで書き出してください。';
+
+/** A port that is free now, outside the range that hosts pick by themselves. */
+function freePort() {
+  return new Promise((resolve, reject) => {
+    const srv = createServer();
+    srv.once('error', reject);
+    srv.listen(0, '0.0.0.0', () => {
+      const { port } = srv.address();
+      srv.close(() => resolve(port));
+    });
+  });
+}
 
 /** Waits until boot has the data document in S. */
 const booted = (page) => page.waitForFunction(() => typeof S !== 'undefined' && S && S.company, null, { timeout: 15000 });
@@ -18,6 +31,12 @@ async function stored(host) {
   const r = await fetch(host.at('/api/load'));
   return r.status === 204 ? null : r.json();
 }
+
+/**
+ * Runs a health check now, as the periodic watch does (which may have run already:
+ * then this one finds the work done or in flight).
+ */
+const healthCheck = (page) => page.evaluate(() => { checkHealthNow(); }).catch(() => {});
 
 /** Runs the click and waits for the page to load again and boot. */
 async function reloadBy(page, action) {
@@ -29,11 +48,13 @@ describe('sync client', { skip, timeout: 240000 }, () => {
   let env;
   let open;
   before(async () => {
-    env = await browserEnv();
-    // Pages on the LAN listener: its port survives restarts of the executable.
+    // Pages on the LAN listener, on a port of its own: it survives restarts of the
+    // executable, and no other host picks it up while this one is stopped.
+    env = await browserEnv({ env: { ORBELA_PORT: String(await freePort()) } });
     open = async (n) => {
       const devices = await env.devices(n, null);
       for (const d of devices) {
+        await startSignedIn(d.context); // the login card would cover the dialogs
         await d.page.goto(env.host.lanAt('/'));
         await booted(d.page);
       }
@@ -84,7 +105,7 @@ describe('sync client', { skip, timeout: 240000 }, () => {
     assert.equal(second.pending.changes.set.customers[0].name, 'offline B');
 
     await env.host.restart();
-    await reloadBy(page, () => page.click('#obOffRetry'));
+    await reloadBy(page, () => healthCheck(page));
     const now = await page.evaluate(() => ({ pending: pendingGet(), note: S.invoices[0].note, name: S.customers[1].name }));
     assert.deepEqual(now, { pending: null, note: 'offline A', name: 'offline B' });
     const doc = await stored(env.host);
@@ -125,7 +146,7 @@ describe('sync client', { skip, timeout: 240000 }, () => {
 
     // "後で": the dialog closes, the change stays queued and is not offered again in this page life.
     await queueConflict('1');
-    await a.click('#obOffRetry');
+    await healthCheck(a);
     await a.click('#pmLater');
     await a.evaluate(() => checkHealthNow());
     await a.waitForTimeout(500);
@@ -140,7 +161,7 @@ describe('sync client', { skip, timeout: 240000 }, () => {
 
     // "上書き送信" stores this device's whole document over the other device's edit.
     await queueConflict('2');
-    await a.click('#obOffRetry');
+    await healthCheck(a);
     await reloadBy(a, () => a.click('#pmPush'));
     assert.deepEqual(await a.evaluate(() => [pendingGet(), S.invoices[0].note]), [null, 'A 2']);
     assert.equal((await stored(env.host)).invoices[0].note, 'A 2');

@@ -93,7 +93,8 @@ TEST(Server, RoutesAnswerWithTheirStatusesAndHeaders) {
     EXPECT_EQ(page->get_header_value("Content-Type"), "text/html; charset=utf-8");
     EXPECT_EQ(page->get_header_value("Cache-Control"), "no-cache");
     EXPECT_NE(page->body.find("<script>window.__OB_SERVER=1;</script></head>"), std::string::npos);
-    EXPECT_EQ(page->body.find("__OB_TOKEN"), std::string::npos);
+    // The page's own scripts read window.__OB_TOKEN; only the injected flag is absent.
+    EXPECT_EQ(page->body.find("window.__OB_TOKEN="), std::string::npos);
   }
   for (const char* path : {"/nothing", "/api/nothing", "/../data/orbela-data.json",
                            "/%2e%2e/data/orbela-data.json", "/data/orbela-data.json"}) {

@@ -1,7 +1,6 @@
 // Code tables, record ids, configuration and the sample document.
 import assert from 'node:assert/strict';
 import { test } from 'node:test';
-import { createHash } from 'node:crypto';
 import { loadPage, plain } from './load.mjs';
 
 const page = loadPage({ now: '2026-04-15' });
@@ -56,7 +55,7 @@ test('uid has the prefix, an underscore and about nine base-36 characters', () =
 
 test('installation configuration is one place and consistent', () => {
   const cfg = plain(f('OB_CONFIG'));
-  assert.equal(createHash('sha256').update('orbela-admin', 'utf8').digest('hex'), cfg.initialAdminPassHash);
+  assert.ok(f('verifyPassword')('orbela-admin', cfg.initialAdminPassHash));
   assert.ok(cfg.resetCode.length >= 4);
   assert.match(cfg.company.regNo, /^T\d{13}$/);
   assert.match(cfg.company.zip, /^\d{3}-?\d{4}$/);

@@ -125,7 +125,7 @@ test('document screens: buttons, subtitles, the 80 mm slip, and the not-found pa
   const doc = paperDoc();
   doc.payments = [{ id: 'p1', invoiceId: 'i1', amount: 14091 }];
   page.set('S', doc);
-  const quote = run('viewQuoteDoc')('q1');
+  const quote = run('viewQuoteDoc')({ p: 'quote-view', a: 'q1', b: '' });
   assert.ok(quote.includes('<h1>見積書 プレビュー</h1>'));
   assert.ok(textOf(quote).includes('提出済　／　Q-202604-001　／　株式会社みなと商会'));
   assert.ok(quote.includes('data-act="previewDoc" data-id="quote:q1"'));
@@ -133,7 +133,7 @@ test('document screens: buttons, subtitles, the 80 mm slip, and the not-found pa
   const paidInvoice = run('viewInvoiceDoc')('i1');
   assert.ok(textOf(paidInvoice).includes('入金済　／　B-202604-001　／　株式会社みなと商会　／　未入金 ¥0'));
   assert.ok(!paidInvoice.includes('addPayment'));
-  assert.ok(run('viewInvoiceDoc')('i60').includes('data-act="addPayment" data-id="i60"'));
+  assert.ok(run('viewInvoiceDoc')({ p: 'invoice-view', a: 'i60', b: '' }).includes('data-act="addPayment" data-id="i60"'));
   const receipt = run('viewReceiptDoc')('r1');
   assert.ok(receipt.includes('data-act="previewDoc" data-id="receipt80:r1"'));
   assert.ok(receipt.includes('<div class="r80-box no-print"><div class="r80-box-cap">80mmレシート（サーマルプリンタ用プレビュー）　幅80mm×長さ150mm</div><div class="paper paper--r80 r80">'));
@@ -144,4 +144,11 @@ test('document screens: buttons, subtitles, the 80 mm slip, and the not-found pa
     const html = run(view)('missing');
     assert.ok(html.includes(message) && html.includes('data-act="goto" data-val="dashboard"'), view);
   }
+  const missing = [['en', '見積書が見つかりません', 'Quote not found'], ['vi', '領収書が見つかりません', 'Không tìm thấy biên lai'],
+    ['fr', '納品書が見つかりません', 'Delivery note not found'], ['en', '別のメッセージ', '別のメッセージ']];
+  for (const [lang, message, shown] of missing) {
+    page.set('LANG', lang);
+    assert.ok(run('viewMissing')(message).includes(`<p>${shown}</p>`), `${lang}: ${message}`);
+  }
+  page.set('LANG', 'ja');
 });

@@ -50,6 +50,7 @@ function showBootError(err) {
 function boot() {
   try {
     bindShell();
+    linkWebFonts();
     snapshotStatic();
     try {
       S = loadData();

@@ -9,6 +9,7 @@
  *   supersededEmail: string,
  *   supersededEnName: string,
  *   initialAdminPassHash: string,
+ *   passHashIterations: number,
  *   fontCssUrl: string
  * }} */
 const OB_CONFIG = Object.freeze({
@@ -39,9 +40,14 @@ const OB_CONFIG = Object.freeze({
   // English name: what an earlier installation shipped.
   supersededEmail: 'info@orbela.invalid',
   supersededEnName: 'ORBELA Co.,Ltd.',
-  // SHA-256 (hex) of the initial administrator's password "orbela-admin"; the
-  // administrator changes it after the first login.
-  initialAdminPassHash: 'b2cf3220c46f9f9901368ab5cbdd598f21c0938b77a862ec11e699506c8d495c',
+  // Stored hash of the initial administrator's password (shipped: "orbela-admin");
+  // make another with `node tools/pass-hash.mjs`. A bare SHA-256 hex also works and
+  // is replaced at the first sign-in. The administrator changes the password at once.
+  initialAdminPassHash: 'pbkdf2-sha256$100000$b6fa425d20538eb6a047aa525ce1612b$d219a2c2ac3cefba807dd3d65326aef917ffa1dd8ec22619b44b0bab1c708f08',
+  // PBKDF2 rounds of new password hashes: slow for guessing, yet a sign-in on a
+  // phone stays well under a second. Stored hashes carry their own count; a
+  // sign-in with fewer rounds re-hashes the password with this one.
+  passHashIterations: 100000,
   // Web-font stylesheet for Noto Sans JP / SC; the page falls back to local
   // Japanese fonts without it.
   fontCssUrl: 'https://fonts.googleapis.com/css2?family=Noto+Sans+JP:wght@400;500;700&family=Noto+Sans+SC:wght@400;500;700&display=swap',

@@ -17,3 +17,13 @@ function paintFrame() {
   const chip = document.getElementById('chipToday');
   if (chip) chip.textContent = todayChipText();
 }
+
+/** Links the configured web-font stylesheet; without it the local Japanese fonts serve. */
+function linkWebFonts() {
+  if (!OB_CONFIG.fontCssUrl || document.getElementById('webFonts')) return;
+  const link = document.createElement('link');
+  link.id = 'webFonts';
+  link.rel = 'stylesheet';
+  link.href = OB_CONFIG.fontCssUrl;
+  document.head.appendChild(link);
+}

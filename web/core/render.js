@@ -74,9 +74,12 @@ function render() {
     }
     content.innerHTML = noPermissionHTML();
     applyLang();
+    const hideMenus = pageFn('applyPerms');
+    if (hideMenus) hideMenus();
     return;
   }
   const view = pageFn(ROUTE_VIEWS[route.p]);
+  PAPER_ZOOM = false; // a freshly drawn page shows its zoom button unpressed
   content.innerHTML = view ? view(route) : notAvailableHTML(route.p);
   afterDraw(route.p);
   if (!SKIP_SCOPE_LANG) applyLangScope(content);

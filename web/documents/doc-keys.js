@@ -17,8 +17,8 @@ const PAPER_KINDS = {
   purchase: {
     find: (id) => findById('purchases', id),
     build: (r) => {
-      const b = /** @type {any} */ (globalThis).buildPurchaseDoc;
-      return typeof b === 'function' ? b(r) : '';
+      const b = pageFn('buildPurchaseDoc');
+      return b ? b(r) : '';
     },
     title: '発注書プレビュー',
     file: '発注書_',

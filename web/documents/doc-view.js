@@ -1,5 +1,11 @@
 // The document screens: one paper on a grey stage with the document's buttons.
-// Routes quotes/view/<id>, invoices/view/<id>, deliveries/view/<id>, receipts/view/<id>.
+// Routes quotes/view/<id>, invoices/view/<id>, deliveries/view/<id>, receipts/view/<id>;
+// the shell draws each with the route ({ a: id }).
+
+/** The record id of a route ({ a: id }, as the shell passes it) or of a plain id. */
+function routeRecordId(r) {
+  return r && typeof r === 'object' ? String(r.a || '') : String(r == null ? '' : r);
+}
 
 /** A button of a document screen. @param {Record<string, string>} data data-* attributes */
 function docButton(label, data, cls) {
@@ -28,10 +34,8 @@ function liveCustomerName(doc) {
  * with the zoom button; extra content; the printing hint.
  */
 function docViewShell(title, sub, buttons, paper, extra) {
-  return '<div class="doc-view">' +
-    `<div class="page-head"><div class="page-head-text"><h1>${esc(title)}</h1>` +
-    `<div class="page-sub">${sub}</div></div><div class="page-actions">${buttons}</div></div>` +
-    `<div class="doc-zoom no-print">${docButton('拡大表示', { act: 'zoomPaper' }, 'btn-sm')}</div>` +
+  return '<div class="doc-view">' + pageHead(title, sub, buttons) +
+    `<div class="doc-zoom no-print">${docButton('拡大表示', { act: 'zoomPaper' }, 'sm')}</div>` +
     `<div class="doc-stage">${paper}</div>` +
     (extra || '') +
     '<p class="doc-hint">印刷ボタン → 印刷先で「PDFに保存」を選ぶとPDFになります。A4縦・余白なしで印刷してください。' +
@@ -40,19 +44,19 @@ function docViewShell(title, sub, buttons, paper, extra) {
     '</div>';
 }
 
-function viewQuoteDoc(id) {
-  const q = quoteOf(id);
+function viewQuoteDoc(r) {
+  const q = quoteOf(routeRecordId(r));
   if (!q) return viewMissing('見積書が見つかりません');
   const sub = docSubtitle([docBadge(Q_STATUS[statusOf(Q_STATUS, q.status)]), esc(q.no), liveCustomerName(q)]);
   const buttons = docButton('一覧へ', { act: 'goto', val: 'quotes' }) +
     docButton('編集', { act: 'editQuote', id: q.id }) +
     docButton('請求書を作成', { act: 'quoteToInvoice', id: q.id }) +
-    docButton('印刷／PDF', { act: 'previewDoc', id: 'quote:' + q.id }, 'btn-primary');
+    docButton('印刷／PDF', { act: 'previewDoc', id: 'quote:' + q.id }, 'primary');
   return docViewShell('見積書 プレビュー', sub, buttons, buildQuoteDoc(q), '');
 }
 
-function viewInvoiceDoc(id) {
-  const inv = invoiceOf(id);
+function viewInvoiceDoc(r) {
+  const inv = invoiceOf(routeRecordId(r));
   if (!inv) return viewMissing('請求書が見つかりません');
   const paid = invoicePaid(inv);
   const rest = Math.max(0, docTotals(inv).total - paid);
@@ -64,12 +68,12 @@ function viewInvoiceDoc(id) {
     (rest > 0 ? docButton('入金を登録', { act: 'addPayment', id: inv.id }) : '') +
     docButton('納品書を作成', { act: 'deliveryFromInvoice', id: inv.id }) +
     docButton('領収書を作成', { act: 'invoiceToReceipt', id: inv.id }) +
-    docButton('印刷／PDF', { act: 'previewDoc', id: 'invoice:' + inv.id }, 'btn-primary');
+    docButton('印刷／PDF', { act: 'previewDoc', id: 'invoice:' + inv.id }, 'primary');
   return docViewShell('請求書 プレビュー', sub, buttons, buildInvoiceDoc(inv), '');
 }
 
-function viewDeliveryDoc(id) {
-  const d = deliveryOf(id);
+function viewDeliveryDoc(r) {
+  const d = deliveryOf(routeRecordId(r));
   if (!d) return viewMissing('納品書が見つかりません');
   const sub = docSubtitle([
     docBadge(D_STATUS[statusOf(D_STATUS, d.status)]), esc(d.no), liveCustomerName(d), yen(docTotals(d).total),
@@ -77,18 +81,18 @@ function viewDeliveryDoc(id) {
   const buttons = docButton('一覧へ', { act: 'goto', val: 'deliveries' }) +
     docButton('編集', { act: 'editDelivery', id: d.id }) +
     docButton('請求書を作成', { act: 'deliveryToInvoice', id: d.id }) +
-    docButton('印刷／PDF', { act: 'previewDoc', id: 'delivery:' + d.id }, 'btn-primary');
+    docButton('印刷／PDF', { act: 'previewDoc', id: 'delivery:' + d.id }, 'primary');
   return docViewShell('納品書 プレビュー', sub, buttons, buildDeliveryDoc(d), '');
 }
 
-function viewReceiptDoc(id) {
-  const rc = receiptOf(id);
+function viewReceiptDoc(r) {
+  const rc = receiptOf(routeRecordId(r));
   if (!rc) return viewMissing('領収書が見つかりません');
   const sub = docSubtitle([esc(rc.no), esc(paperText(rc.payer)), yen(parseNum(rc.amount))]);
   const buttons = docButton('一覧へ', { act: 'goto', val: 'receipts' }) +
     docButton('編集', { act: 'editReceipt', id: rc.id }) +
     docButton('80mmレシート', { act: 'previewDoc', id: 'receipt80:' + rc.id }) +
-    docButton('印刷／PDF', { act: 'previewDoc', id: 'receipt:' + rc.id }, 'btn-primary');
+    docButton('印刷／PDF', { act: 'previewDoc', id: 'receipt:' + rc.id }, 'primary');
   const slip = '<div class="r80-box no-print"><div class="r80-box-cap">80mmレシート（サーマルプリンタ用プレビュー）　幅80mm×長さ150mm</div>' +
     buildReceipt80Doc(rc) + '</div>';
   return docViewShell('領収書 プレビュー', sub, buttons, buildReceiptDoc(rc), slip);

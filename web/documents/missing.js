@@ -13,7 +13,7 @@ const MISSING_TEXTS = {
 
 /** A not-found message in the interface language; messages outside the table stay as given. */
 function missingText(message) {
-  const lang = (S && S.meta && S.meta.lang) || 'ja';
+  const lang = LANG || 'ja';
   const m = String(message == null ? '' : message);
   if (lang === 'ja' || !Object.prototype.hasOwnProperty.call(MISSING_TEXTS, m)) return m;
   const t = MISSING_TEXTS[/** @type {'帳票が見つかりません'} */ (m)];

@@ -1,0 +1,98 @@
+// The pieces the four document lists and the pipeline share: ordering, customer
+// names, badges, row buttons, the table frame and its footer.
+
+/** Records by issue date, newest first; equal dates keep their stored order. */
+function byDateDesc(records) {
+  return records.slice().sort((a, b) => {
+    const x = String((a && a.date) || '');
+    const y = String((b && b.date) || '');
+    return x < y ? 1 : x > y ? -1 : 0;
+  });
+}
+
+/**
+ * The live customers' names by id, read once per list instead of once per row.
+ * @returns {Map<string, string>}
+ */
+function customerNames() {
+  const m = new Map();
+  for (const c of coll('customers')) if (c && !m.has(c.id)) m.set(c.id, paperText(c.name));
+  return m;
+}
+
+/** The badge of a status from its table (unknown statuses show as the table's first). */
+function statusBadge(table, value) {
+  const st = table[statusOf(table, value)];
+  return '<span class="badge ' + st.cls + '">' + esc(st.label) + '</span>';
+}
+
+/** An icon button of a row; the row's own click is not triggered by it. */
+function rowBtn(act, id, iconName, title) {
+  return '<button type="button" class="btn sm icon-only" data-act="' + esc(act) + '" data-id="' + esc(id) +
+    '" title="' + esc(title) + '">' + icon(iconName) + '</button>';
+}
+
+/** The print-preview button of a row. */
+function previewBtn(kind, id) {
+  return rowBtn('previewDoc', kind + ':' + id, 'i-print', '印刷・PDF');
+}
+
+/** Number over date, the first cell of every document row. */
+function noDateCell(no, date) {
+  return '<td><div class="strong">' + esc(no) + '</div><div class="muted">' + esc(dsp(date)) + '</div></td>';
+}
+
+/** Customer name over the subject, cut with an ellipsis. */
+function custSubjectCell(name, subject) {
+  return '<td><div class="strong">' + (name ? esc(name) : '（得意先なし）') + '</div>' +
+    '<div class="muted ellip">' + esc(subject || '') + '</div></td>';
+}
+
+/**
+ * A list table: columns as [label, width] pairs, the rows' HTML, an optional footer
+ * row, and the empty message (HTML) when there are no rows.
+ */
+function listTable(cols, rows, foot, emptyHTML) {
+  if (!rows.length) return '<div class="card list-empty">' + emptyHTML + '</div>';
+  return '<div class="card list-card"><table class="list-table"><colgroup>' +
+    cols.map(([, w]) => '<col style="width:' + w + '">').join('') + '</colgroup><thead><tr>' +
+    cols.map(([label]) => '<th>' + esc(label) + '</th>').join('') + '</tr></thead><tbody>' +
+    rows.join('') + '</tbody>' + (foot || '') + '</table></div>';
+}
+
+/** "合計 N件" and the sum, under the amount column (index amountCol of ncols). */
+function sumFoot(count, sum, amountCol, ncols) {
+  const before = amountCol > 1 ? '<td colspan="' + (amountCol - 1) + '"></td>' : '';
+  const after = ncols - amountCol - 1 > 0 ? '<td colspan="' + (ncols - amountCol - 1) + '"></td>' : '';
+  return '<tfoot><tr class="sum-row"><td>合計 ' + count + '件</td>' + before +
+    '<td class="num strong">' + yen(sum) + '</td>' + after + '</tr></tfoot>';
+}
+
+/** A row that opens the document's view when clicked outside its buttons. */
+function docRow(openAct, id, cells) {
+  return '<tr class="row-link" data-act="' + esc(openAct) + '" data-id="' + esc(id) + '">' + cells + '</tr>';
+}
+
+/** The page head, toolbar and table container of a list screen. */
+function listScreen(head, list, placeholder, segOptions, tableHTML, noteHTML) {
+  return head + '<div class="toolbar">' + searchBox(list, placeholder) +
+    (segOptions ? seg(list, segOptions) : '') + '</div>' +
+    '<div id="list-' + list + '">' + tableHTML + '</div>' + (noteHTML || '');
+}
+
+/** A page-head button. */
+function headBtn(label, act, val, cls, iconName) {
+  return '<button type="button" class="btn' + (cls ? ' ' + cls : '') + '" data-act="' + esc(act) + '"' +
+    (val ? ' data-val="' + esc(val) + '"' : '') + '>' + (iconName ? icon(iconName) : '') + esc(label) + '</button>';
+}
+
+/** The status options of a table as [key, label] pairs, after "すべて". */
+function statusOptions(table) {
+  return [['all', 'すべて'], ...Object.keys(table).map((k) => [k, table[k].label])];
+}
+
+/** The list's filter values: the search text and the status ("all" when unset). */
+function listFilter(list) {
+  const f = FILTERS[list] || {};
+  return { q: f.q || '', status: f.status || 'all' };
+}
