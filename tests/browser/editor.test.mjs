@@ -49,12 +49,13 @@ describe('document editor', { skip, timeout: 240000 }, () => {
   let device;
   before(async () => {
     env = await browserEnv();
-    device = async () => {
-      // Signed in already, as after an earlier sign-in on this device.
+    // A device signed in as the initial administrator, at the host's loopback address
+    // or, to outlive a restart of the host, at its LAN port.
+    device = async (lan = false) => {
       const [d] = await env.devices(1, null);
       await startSignedIn(d.context);
-      await d.page.goto(env.host.at('/'), { waitUntil: 'load' });
       d.page.on('dialog', (dlg) => { d.errors.push(`dialog: ${dlg.message()}`); dlg.dismiss().catch(() => {}); });
+      await d.page.goto(lan ? env.host.lanAt('/') : env.host.at('/'));
       await d.page.waitForFunction(() => typeof S !== 'undefined' && S && S.company);
       return d;
     };
@@ -94,11 +95,8 @@ describe('document editor', { skip, timeout: 240000 }, () => {
 
     // The company rounding changes afterwards: the paper keeps the issued figures.
     await page.evaluate(() => { S.company.rounding = 'ceil'; save(); });
-    const paper = await page.evaluate((key) => {
-      const box = document.createElement('div');
-      box.innerHTML = docHTMLByKey(key);
-      return box.textContent;
-    }, 'invoice:' + id);
+    await page.evaluate(() => render());
+    const paper = await page.innerText('.doc-stage');
     assert.match(paper, /¥14,091/);
     assert.match(paper, /切り捨てています。（発行時の金額で固定）/);
     // The audit entry travels with the save after the document's own.
@@ -213,7 +211,12 @@ describe('document editor', { skip, timeout: 240000 }, () => {
     await typeLine(page, 0, { name: item.name });
     assert.equal(await page.inputValue(cell(0, 'price')), item.price.toLocaleString('en-US'), 'the item fills the row');
     await typeLine(page, 0, { price: '150000' });
-    await saveAndView(page, 'quotes');
+    // 保存＋印刷: the document's page, then its print preview.
+    await page.click('.page-head [data-act=saveDoc][data-val=print]');
+    await page.waitForFunction(() => location.hash.startsWith('#/quotes/view/'));
+    await page.waitForSelector('#prevBody');
+    assert.equal(await page.textContent('.modal-head h3'), '御見積書プレビュー');
+    await page.keyboard.press('Escape');
     assert.equal((await stored(page)).items[0].prices.c2, 150000);
 
     await page.evaluate(() => ACTIONS.newQuote('c2'));
@@ -230,7 +233,7 @@ describe('document editor', { skip, timeout: 240000 }, () => {
     assert.deepEqual(errors, []);
   });
 
-  test('typed markup shows as text in the editor and on the paper', async () => {
+  test('typed markup shows as text in the editor, on the document\'s page and its paper', async () => {
     const { page, errors } = await device();
     await page.evaluate((x) => {
       S.customers.push({ id: 'cx', code: 'C-000', name: x, honor: '御中', terms: x });
@@ -245,25 +248,17 @@ describe('document editor', { skip, timeout: 240000 }, () => {
     assert.ok(editor.includes(`Q-`) && editor.includes(`／　${XSS}`), 'the customer in the page head');
     assert.equal(await page.$eval('[data-eh=customerId]', (s) => s.options[s.selectedIndex].textContent), `C-000　${XSS}`);
     assert.match(await page.inputValue('[data-eh=terms]'), /支払条件：<img src=x onerror=alert\(1\)>/);
-    const id = await saveAndView(page, 'quotes');
-    const paper = await page.evaluate((key) => {
-      const box = document.createElement('div');
-      box.innerHTML = docHTMLByKey(key);
-      document.body.appendChild(box);
-      return box.innerText;
-    }, 'quote:' + id);
+    await saveAndView(page, 'quotes');
+    const paper = await page.innerText('.doc-stage');
     assert.ok(paper.split(XSS).length - 1 >= 4, 'customer, subject, line name, spec, note and terms as text');
+    assert.ok((await page.innerText('.page-head')).includes(XSS), 'the customer in the head of its page');
     await page.waitForTimeout(300);
     assert.equal(await page.$$eval('img', (imgs) => imgs.filter((i) => i.getAttribute('src') === 'x').length), 0);
     assert.deepEqual(errors, []);
   });
 
   test('saving while the host is away: the editor stays open, one record; back online it saves without a conflict', async () => {
-    // Opened on the LAN port, which stays the same across a restart of the host.
-    const [{ page, context }] = await env.devices(1, null);
-    await startSignedIn(context);
-    await page.goto(env.host.lanAt('/'));
-    await page.waitForFunction(() => typeof S !== 'undefined' && S && S.company);
+    const { page } = await device(true);
     await openEditor(page, '#/invoice-edit/new');
     await typeLine(page, 0, { name: 'オフライン', price: '100' });
     const before = await page.evaluate(() => [S.invoices.length, S.auditLog.length]);

@@ -164,10 +164,10 @@ function newDocDraft(kind, customerId) {
   goOrRender(EDIT_KINDS[kind].editRoute + '/new');
 }
 
-/** Opens a stored document in the editor, dropping any open draft. */
+/** Opens a stored document in the editor (the list's form of its route), dropping any open draft. */
 function editStoredDoc(kind, id) {
   EDIT = null;
-  goOrRender(EDIT_KINDS[kind].editRoute + '/' + id);
+  goOrRender(EDIT_KINDS[kind].listRoute + '/edit/' + id);
 }
 
 Object.assign(ACTIONS, {
