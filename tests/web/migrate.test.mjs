@@ -117,7 +117,7 @@ test('documents without totals get a snapshot dated at midnight UTC of their dat
   assert.equal(migrate({ company: company(), items: [], quotes: [{ id: 'q', date: '2026-03-02', lines: [{ qty: 1, price: 1235 }] }] }).quotes[0].totals.rounding, 'floor');
 });
 
-test('the retired sentence leaves notes and specifications, which are trimmed', () => {
+test('the retired sentence leaves notes and spec texts, which are trimmed', () => {
   const S20 = 'メニュー登録（50品目まで）を含みます。';
   const d = migrate({
     company: company(),

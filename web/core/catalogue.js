@@ -1,6 +1,6 @@
 // The sample catalogue: 31 base rows (it1..it31) and the 20 EXTRA_ITEMS
 // (x1..x20), which migration brings back when they are missing. A row is
-// [name, specification, unit, unit price before tax, tax rate, category]. Prices are
+// [name, spec text, unit, unit price before tax, tax rate, category]. Prices are
 // samples: the item screen tells the user to adjust them.
 
 const BASE_ITEMS = Object.freeze([

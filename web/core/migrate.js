@@ -3,7 +3,7 @@
 // It runs on every document before it becomes S, on documents of tens of MB: the
 // loops stay plain and nothing is copied that need not be.
 
-/** A sentence once printed on every tablet-system line; removed from notes and specifications. */
+/** A sentence once printed on every tablet-system line; removed from notes and spec texts. */
 const MIG_DROP_SENTENCE = 'メニュー登録（50品目まで）を含みます。';
 
 /** Translation repair: older interfaces wrote translated values back; translated -> stored (Japanese). */
@@ -179,7 +179,7 @@ function migrate(d) {
   d.meta = Object.assign({ lastBackup: '', resetCode: OB_CONFIG.resetCode }, migObj(d.meta));
   migrateCompany(c);
   migrateDocs(d);
-  // Items: specification, category and unit
+  // Items: spec text, category and unit
   for (let i = 0; i < items.length; i++) {
     const it = items[i];
     if (!it || typeof it !== 'object') continue;
