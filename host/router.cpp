@@ -34,6 +34,7 @@ bool Exchange::readBody(size_t limit, std::string* out, bool* cut) {
 
 bool Exchange::readRaw(const httplib::ContentReceiver& receiver) {
   if (!reader) return true;
+  bodyRead = true;
   // The library picks its own form parser by the Content-Type at read time;
   // hidden for the read, the bytes come to us unparsed.
   auto& headers = const_cast<httplib::Headers&>(req.headers);
@@ -68,13 +69,14 @@ void dispatch(Exchange& ex) {
   const Route* route = findRoute(ex.req.path);
   if (!route) {
     servePage(ex);
-    return;
-  }
-  if (!methodAllowed(route->methods, ex.req.method)) {
+  } else if (!methodAllowed(route->methods, ex.req.method)) {
     replyEmpty(ex, 405);
-    return;
+  } else {
+    route->handler(ex);
   }
-  route->handler(ex);
+  // A body left unread would be taken for the next request on this
+  // connection: end the connection instead.
+  if (ex.reader && !ex.bodyRead) ex.res.set_header("Connection", "close");
 }
 
 }  // namespace orbela::host

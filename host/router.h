@@ -27,6 +27,7 @@ struct Exchange {
   const httplib::ContentReader* reader;  // null for methods that carry no body
   ServerState& server;
   bool fromLan;
+  bool bodyRead = false;  // set once the body has been (or is being) read
 
   store::Store& store() { return *server.store; }
 

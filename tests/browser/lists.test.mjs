@@ -104,7 +104,7 @@ describe('document lists', { skip, timeout: 180000 }, () => {
     assert.deepEqual(await page.$$eval('#list-receipts .badge', (b) => b.map((x) => x.closest('tr').dataset.id)), ['r1']);
   });
 
-  test('duplicate an invoice: a new draft in the editor, saved with its audit entry', { todo: 'the editor landed in the same session; this flow is not yet checked against it' }, async () => {
+  test('duplicate an invoice: a new draft in the editor, saved with its audit entry', async () => {
     await goList('invoices');
     await page.click('[data-act=dupInvoice][data-id=i1]');
     await page.waitForFunction(() => /^#\/invoices\/edit\//.test(location.hash));
@@ -125,7 +125,7 @@ describe('document lists', { skip, timeout: 180000 }, () => {
     assert.ok(host.invoices.some((i) => i.id === copy.id), 'the copy is on the host');
   });
 
-  test('delete asks first; an invoice hands its stock to the delivery note made from it', { todo: 'the editor landed in the same session; this flow is not yet checked against it' }, async () => {
+  test('delete asks first; an invoice hands its stock to the delivery note made from it', async () => {
     await goList('invoices');
     await page.evaluate(() => {
       window.__stock = [];

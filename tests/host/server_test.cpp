@@ -292,6 +292,21 @@ TEST(Server, OversizedAndChunkedBodiesAreRefusedAndChangeNothing) {
   EXPECT_EQ(still->body, "{\"keep\":\"me\"}");
 }
 
+TEST(Server, RefusedBodyDoesNotSpoilTheNextRequestOnTheConnection) {
+  RunningServer server;
+  ASSERT_TRUE(server.started());
+  auto c = server.client();
+  c->set_keep_alive(true);
+  const std::string body(5000, 'x');
+  for (const char* path : {"/api/unknown", "/api/health"}) {
+    auto refused = c->Post(path, body, "text/plain");
+    ASSERT_TRUE(refused) << path;
+    auto next = c->Get("/api/health");
+    ASSERT_TRUE(next) << path;
+    EXPECT_EQ(next->status, 200) << path;
+  }
+}
+
 TEST(Server, ManyOverlappingRangesAreRefused) {
   RunningServer server;
   ASSERT_TRUE(server.started());
