@@ -1,4 +1,5 @@
 #include "store/attachments.h"
+#include "store/text.h"
 
 #include <algorithm>
 #include <chrono>
@@ -39,18 +40,6 @@ size_t utf8Length(std::string_view s) {
     if (at(i) < 0x80 || at(i) > 0xBF) return 1;
   }
   return len;
-}
-
-std::string lower(std::string_view s) {
-  std::string out(s);
-  for (char& c : out) {
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  }
-  return out;
-}
-
-bool endsWith(std::string_view s, std::string_view suffix) {
-  return s.size() >= suffix.size() && s.substr(s.size() - suffix.size()) == suffix;
 }
 
 std::string_view trimmed(std::string_view s) {

@@ -1,4 +1,5 @@
 #include "store/backup.h"
+#include "store/text.h"
 
 #include <simdjson.h>
 
@@ -21,22 +22,6 @@ namespace {
 
 constexpr size_t kFileChunk = 256 * 1024;
 constexpr const char* kDisplayDir = "data/backup/";
-
-std::string lower(std::string_view s) {
-  std::string out(s);
-  for (char& c : out) {
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  }
-  return out;
-}
-
-bool startsWith(std::string_view s, std::string_view prefix) {
-  return s.substr(0, prefix.size()) == prefix;
-}
-
-bool endsWith(std::string_view s, std::string_view suffix) {
-  return s.size() >= suffix.size() && s.substr(s.size() - suffix.size()) == suffix;
-}
 
 bool isBackupFileName(std::string_view name) {
   std::string l = lower(name);

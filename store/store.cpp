@@ -1,4 +1,5 @@
 #include "store/store.h"
+#include "store/text.h"
 
 
 #include <algorithm>
@@ -23,13 +24,6 @@ Status makeDirs(const fs::path& path) {
   // create_directories leaves the mode to the umask; folders are always 0755.
   fs::permissions(path, layout::kDirPerms, ec);
   return Status::ok();
-}
-
-bool startsWith(std::string_view s, std::string_view prefix) {
-  return s.substr(0, prefix.size()) == prefix;
-}
-bool endsWith(std::string_view s, std::string_view suffix) {
-  return s.size() >= suffix.size() && s.substr(s.size() - suffix.size()) == suffix;
 }
 
 std::vector<std::string> dailyCopies(const fs::path& dir) {
