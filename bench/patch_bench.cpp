@@ -1,11 +1,12 @@
 // A patch that changes one invoice in generated documents of 1, 20 and 50 MB.
 // Each iteration measures, on the same bytes and disk:
-//   patch        Store::patch: read, merge, validating write with .bak
-//   merge        the merge alone, in memory
-//   check        the JSON check that every write makes, alone
+//   patch        Store::patch: merge into the kept document, write with .bak
+//   merge        that merge alone, in memory
+//   cold         what a patch adds when the data file was changed by someone
+//                else: read it, check it whole, index it, merge
 //   write        writing the merged bytes with sync and rename (baseline)
 //   naive        nlohmann: parse the whole document, merge, dump, same write
-// and reports patch/write, merge/write, check/write and naive/patch.
+// and reports patch/write, merge/write, cold/write and naive/patch.
 #include <benchmark/benchmark.h>
 #include <nlohmann/json.hpp>
 
@@ -16,6 +17,7 @@
 #include "bench/doc_gen.h"
 #include "store/atomic_file.h"
 #include "store/json_check.h"
+#include "store/raw_json.h"
 #include "store/patch.h"
 #include "store/store.h"
 
@@ -76,14 +78,20 @@ struct Setup {
 void BM_PatchOneInvoice(benchmark::State& state) {
   Setup setup(static_cast<size_t>(state.range(0)));
   const fs::path baselineFile = setup.dir / "baseline.json";
-  std::string merged;
+  std::shared_ptr<const std::string> merged;
   {  // the first write of the day also writes the daily copy; keep it out of the figures
     std::string body = setup.patchBody;
     store::Patch patch;
     (void)store::parsePatch(body, &patch);
     (void)setup.store.patch(patch, &merged);
   }
-  double patchSeconds = 0, mergeSeconds = 0, checkSeconds = 0, writeSeconds = 0, naiveSeconds = 0;
+  store::IndexedDoc kept;
+  {
+    auto text = std::make_shared<std::string>(setup.store.read());
+    store::padForParsing(*text);
+    (void)store::indexDocument(text, &kept);
+  }
+  double patchSeconds = 0, mergeSeconds = 0, coldSeconds = 0, writeSeconds = 0, naiveSeconds = 0;
   for (auto _ : state) {
     Clock::time_point start = Clock::now();
     std::string body = setup.patchBody;
@@ -95,18 +103,21 @@ void BM_PatchOneInvoice(benchmark::State& state) {
     state.SetIterationTime(patchTime);
     patchSeconds += patchTime;
 
-    std::string stored = setup.store.read();
-    std::string inMemory;
+    store::IndexedDoc inMemory;
     start = Clock::now();
-    status = store::mergePatch(stored, patch, "2025-01-01T00:00:00.000Z", &inMemory);
+    status = store::mergeIndexed(kept, patch, "2025-01-01T00:00:00.000Z", &inMemory);
     mergeSeconds += secondsSince(start);
 
     start = Clock::now();
-    benchmark::DoNotOptimize(store::isOneJsonValue(merged));
-    checkSeconds += secondsSince(start);
+    std::string stored = setup.store.read();
+    std::string fromCold;
+    if (store::isOneJsonValue(stored)) {
+      status = store::mergePatch(stored, patch, "2025-01-01T00:00:00.000Z", &fromCold);
+    }
+    coldSeconds += secondsSince(start);
 
     start = Clock::now();
-    if (Status written = store::atomicWrite(baselineFile, merged); !written) {
+    if (Status written = store::atomicWrite(baselineFile, *merged); !written) {
       state.SkipWithError(written.message().c_str());
     }
     writeSeconds += secondsSince(start);
@@ -116,16 +127,16 @@ void BM_PatchOneInvoice(benchmark::State& state) {
     (void)store::atomicWrite(baselineFile, naive);
     naiveSeconds += secondsSince(start);
   }
-  state.counters["MB"] = static_cast<double>(merged.size()) / 1e6;
+  state.counters["MB"] = static_cast<double>(merged->size()) / 1e6;
   state.counters["patch/write"] = patchSeconds / writeSeconds;
   state.counters["merge/write"] = mergeSeconds / writeSeconds;
-  state.counters["check/write"] = checkSeconds / writeSeconds;
+  state.counters["cold/write"] = coldSeconds / writeSeconds;
   state.counters["naive/patch"] = naiveSeconds / patchSeconds;
 }
 
-BENCHMARK(BM_PatchOneInvoice)->Arg(1)->Iterations(10)->UseManualTime()->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_PatchOneInvoice)->Arg(20)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_PatchOneInvoice)->Arg(50)->Iterations(2)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PatchOneInvoice)->Arg(1)->Iterations(30)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PatchOneInvoice)->Arg(20)->Iterations(10)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PatchOneInvoice)->Arg(50)->Iterations(6)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace orbela::bench

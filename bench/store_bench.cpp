@@ -54,9 +54,9 @@ void BM_SaveWholeDocument(benchmark::State& state) {
   state.counters["api/write"] = apiSeconds / writeSeconds;
 }
 
-BENCHMARK(BM_SaveWholeDocument)->Arg(1)->Iterations(10)->UseManualTime()->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_SaveWholeDocument)->Arg(20)->Iterations(5)->UseManualTime()->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_SaveWholeDocument)->Arg(50)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SaveWholeDocument)->Arg(1)->Iterations(30)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SaveWholeDocument)->Arg(20)->Iterations(10)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SaveWholeDocument)->Arg(50)->Iterations(6)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace orbela::bench

@@ -41,18 +41,45 @@ std::string gzip(std::string_view bytes, int level) {
   return rc == Z_STREAM_END ? out : std::string();
 }
 
+namespace {
+
+// The gzipped body when this reply should be compressed; empty otherwise.
+std::string packedFor(const Exchange& ex, std::string_view body) {
+  if (!ex.fromLan || body.size() < kGzipMinBytes ||
+      !acceptsGzip(ex.req.get_header_value("X-Orbela-Accept-Encoding"))) {
+    return {};
+  }
+  return gzip(body, kGzipLevel);
+}
+
+void setPacked(Exchange& ex, std::string packed, const char* contentType) {
+  ex.res.set_header("Content-Encoding", "gzip");
+  ex.res.set_header("Vary", "Accept-Encoding");
+  ex.res.set_content(std::move(packed), contentType);
+}
+
+}  // namespace
+
 void setBody(Exchange& ex, std::string body, const char* contentType) {
-  if (ex.fromLan && body.size() >= kGzipMinBytes &&
-      acceptsGzip(ex.req.get_header_value("X-Orbela-Accept-Encoding"))) {
-    std::string packed = gzip(body, kGzipLevel);
-    if (!packed.empty()) {
-      ex.res.set_header("Content-Encoding", "gzip");
-      ex.res.set_header("Vary", "Accept-Encoding");
-      ex.res.set_content(std::move(packed), contentType);
-      return;
-    }
+  if (std::string packed = packedFor(ex, body); !packed.empty()) {
+    setPacked(ex, std::move(packed), contentType);
+    return;
   }
   ex.res.set_content(std::move(body), contentType);
+}
+
+void setBody(Exchange& ex, std::shared_ptr<const std::string> body, const char* contentType) {
+  if (std::string packed = packedFor(ex, *body); !packed.empty()) {
+    setPacked(ex, std::move(packed), contentType);
+    return;
+  }
+  // Sent straight from the shared text: a document-sized copy per reply costs
+  // a noticeable part of a save.
+  const size_t size = body->size();
+  ex.res.set_content_provider(
+      size, contentType, [body = std::move(body)](size_t offset, size_t length, httplib::DataSink& sink) {
+        return sink.write(body->data() + offset, length);
+      });
 }
 
 }  // namespace orbela::host

@@ -2,6 +2,7 @@
 // replies go out as they are, LAN replies are gzipped for clients that accept it.
 #pragma once
 
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -20,5 +21,7 @@ std::string gzip(std::string_view bytes, int level);
 
 // Sets the reply body and content type, compressing it when worthwhile.
 void setBody(Exchange& ex, std::string body, const char* contentType);
+// The same for a text shared with others, which is sent without a copy.
+void setBody(Exchange& ex, std::shared_ptr<const std::string> body, const char* contentType);
 
 }  // namespace orbela::host

@@ -21,6 +21,12 @@ void replyJson(Exchange& ex, int status, std::string body) {
   setBody(ex, std::move(body), kJsonType);
 }
 
+void replyJson(Exchange& ex, int status, std::shared_ptr<const std::string> body) {
+  ex.res.status = status;
+  ex.res.set_header("Cache-Control", "no-store");
+  setBody(ex, std::move(body), kJsonType);
+}
+
 void replyError(Exchange& ex, int status, const std::string& message) {
   replyJson(ex, status, "{\"error\":" + jsonString(message) + "}");
 }

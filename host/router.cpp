@@ -1,7 +1,11 @@
 #include "host/router.h"
 
+#include <algorithm>
+#include <cstdlib>
+
 #include "host/reply.h"
 #include "host/routes_system.h"
+#include "store/layout.h"
 
 namespace orbela::host {
 
@@ -12,6 +16,12 @@ bool Exchange::readBody(size_t limit, std::string* out, bool* cut) {
     // Methods without a content reader were refused a body before routing.
     return true;
   }
+  // Sized once from the announced length (never past the limit), with room
+  // for the JSON parser's read-ahead, so the body is not copied as it grows.
+  const uint64_t announced =
+      std::strtoull(req.get_header_value("Content-Length").c_str(), nullptr, 10);
+  out->reserve(static_cast<size_t>(std::min<uint64_t>(announced, limit)) +
+               store::layout::kReadPadding);
   bool over = false;
   bool ok = readRaw([&](const char* data, size_t len) {
     size_t room = limit - out->size();

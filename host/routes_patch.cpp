@@ -15,7 +15,7 @@ void servePatch(Exchange& ex) {
     replyError(ex, 400, parsed.message());
     return;
   }
-  std::string merged;
+  std::shared_ptr<const std::string> merged;
   if (Status status = ex.store().patch(patch, &merged); !status) {
     // Only "no data" is a 404, which sends the web client to a whole save;
     // every other failure, a failed write included, is a 400.

@@ -93,6 +93,10 @@ Status atomicWriteFrom(const fs::path& target, const ContentWriter& content,
                        const AtomicWriteOptions& options) {
   fs::path tmp = options.tmpPath.empty() ? fs::path(target.string() + ".tmp") : options.tmpPath;
   Status st = writeAndSync(tmp, content, O_CREAT | O_TRUNC);
+  if (st && options.beforeRename) {
+    st = options.beforeRename();
+    if (!st) ::unlink(tmp.c_str());
+  }
   if (!st) return st;
   // A hard link keeps the previous version without copying it; the rename
   // below then only swaps the target's directory entry.

@@ -15,10 +15,16 @@ namespace orbela::store {
 // keeps the previous version without copying it. `tmpPath` may name the
 // temporary file; by default it is `target` + ".tmp". On failure the temporary
 // file is removed unless `keepTmpOnRenameFailure` asks to leave it.
+//
+// `beforeRename`, when set, runs once the temporary file is written and
+// synced; when it fails, the temporary file is removed, the target stays as
+// it was and its status is returned. A check of the bytes may thus run while
+// they are written, instead of before.
 struct AtomicWriteOptions {
   std::filesystem::path tmpPath;
   std::filesystem::path keepPrevious;
   bool keepTmpOnRenameFailure = false;
+  std::function<Status()> beforeRename;
 };
 
 Status atomicWrite(const std::filesystem::path& target, std::string_view bytes,

@@ -105,36 +105,52 @@ bool readPatch(std::string_view body, Patch* patch) {
 
 // --- Merging --------------------------------------------------------------
 
-using RecordList = std::vector<RawRecord>;
-
-// The document while it is merged: raw member texts, the parsed lists of the
-// touched collections, and the stamped meta text.
+// The document while it is merged: the stored member texts with the patch's
+// replacements, copies of the touched lists, and the stamped meta text.
 struct WorkingDoc {
   RawMembers members;
   std::map<std::string, RecordList, std::less<>> lists;
   std::string meta;
 };
 
-// The touched collection's records, parsed on first use. `list` is null when
-// the document lacks the collection and `create` is false.
-Status touchList(od::parser& parser, WorkingDoc& doc, const std::string& name, bool create,
-                 RecordList** list) {
-  if (auto parsed = doc.lists.find(name); parsed != doc.lists.end()) {
-    *list = &parsed->second;
+// The stored collection's records, read on first use and kept in the index.
+Status storedList(od::parser& parser, IndexedDoc& stored, const std::string& name,
+                  const RecordList** list) {
+  if (auto known = stored.lists.find(name); known != stored.lists.end()) {
+    *list = &known->second;
+    return Status::ok();
+  }
+  const auto member = stored.members.find(name);
+  if (member == stored.members.end()) {
+    *list = nullptr;
     return Status::ok();
   }
   RecordList records;
-  const auto member = doc.members.find(name);
-  if (member == doc.members.end() || member->second.empty()) {
+  if (readRawRecords(parser, member->second, &records)) {
+    return Status::badInput("bad collection data: " + name);
+  }
+  *list = &stored.lists.emplace(name, std::move(records)).first->second;
+  return Status::ok();
+}
+
+// The working copy of a touched collection. `list` is null when the document
+// lacks the collection and `create` is false.
+Status touchList(od::parser& parser, IndexedDoc& stored, WorkingDoc& doc, const std::string& name,
+                 bool create, RecordList** list) {
+  if (auto touched = doc.lists.find(name); touched != doc.lists.end()) {
+    *list = &touched->second;
+    return Status::ok();
+  }
+  const RecordList* records = nullptr;
+  if (Status status = storedList(parser, stored, name, &records); !status) return status;
+  if (records == nullptr) {
     if (!create) {
       *list = nullptr;
       return Status::ok();
     }
     doc.members.emplace(name, std::string_view());  // the list takes its place when written
-  } else if (readRawRecords(parser, member->second, &records)) {
-    return Status::badInput("bad collection data: " + name);
   }
-  *list = &doc.lists.emplace(name, std::move(records)).first->second;
+  *list = &doc.lists.emplace(name, records ? *records : RecordList()).first->second;
   return Status::ok();
 }
 
@@ -199,55 +215,102 @@ size_t listSize(const RecordList& list) {
   return size;
 }
 
-void appendList(const RecordList& list, std::string& out) {
+// Where each member and each record of a written list landed in the text.
+struct Span {
+  size_t offset = 0, size = 0;
+};
+struct Layout {
+  std::map<std::string_view, Span> members;
+  std::map<std::string_view, std::vector<Span>> records;
+};
+
+Span appendSpan(std::string& out, std::string_view text) {
+  const Span span{out.size(), text.size()};
+  out.append(text);
+  return span;
+}
+
+void appendList(const RecordList& list, std::string& out, std::vector<Span>* spans) {
+  spans->reserve(list.size());
   out.push_back('[');
   for (size_t i = 0; i < list.size(); ++i) {
     if (i > 0) out.push_back(',');
-    out.append(list[i].text);
+    spans->push_back(appendSpan(out, list[i].text));
   }
   out.push_back(']');
 }
 
 // The document as compact JSON, members in ascending order of their names.
-// Sized first, so every byte is copied once.
-std::string writeDocument(const WorkingDoc& doc) {
+// Sized first, so every byte is copied once; padded for the next merge.
+std::string writeDocument(const WorkingDoc& doc, Layout* layout) {
   size_t size = 2;
   for (const auto& [name, raw] : doc.members) {
     const auto list = doc.lists.find(name);
     size += 6 * name.size() + 4 + (list == doc.lists.end() ? raw.size() : listSize(list->second));
   }
   std::string out;
-  out.reserve(size);
+  out.reserve(size + simdjson::SIMDJSON_PADDING);
   out.push_back('{');
   for (const auto& [name, raw] : doc.members) {
     if (out.size() > 1) out.push_back(',');
     appendJsonString(&out, name);
     out.push_back(':');
+    const size_t start = out.size();
     if (const auto list = doc.lists.find(name); list != doc.lists.end()) {
-      appendList(list->second, out);
+      appendList(list->second, out, &layout->records[name]);
     } else {
       out.append(raw);
     }
+    layout->members[name] = Span{start, out.size() - start};
   }
   out.push_back('}');
   return out;
 }
 
-Status mergeSets(od::parser& parser, const Patch& patch, WorkingDoc& doc) {
+// Views into the merged text. Lists the merge did not touch keep their
+// records at the same places relative to their member, which was copied whole.
+void indexMerged(const IndexedDoc& stored, const WorkingDoc& doc, const Layout& layout,
+                 IndexedDoc* merged) {
+  const char* base = merged->text->data();
+  auto view = [base](Span span) { return std::string_view(base + span.offset, span.size); };
+  for (const auto& [name, span] : layout.members) merged->members.emplace(name, view(span));
+  for (const auto& [name, list] : doc.lists) {
+    RecordList& records = merged->lists[name];
+    const std::vector<Span>& spans = layout.records.at(name);
+    records.reserve(list.size());
+    for (size_t i = 0; i < list.size(); ++i) records.push_back({view(spans[i]), list[i].id});
+  }
+  for (const auto& [name, list] : stored.lists) {
+    if (doc.lists.contains(name)) continue;
+    const auto before = stored.members.find(name);
+    const auto now = doc.members.find(name);
+    if (now == doc.members.end() || now->second.data() != before->second.data()) continue;
+    const char* from = before->second.data();
+    const char* to = merged->members.find(name)->second.data();
+    RecordList& records = merged->lists[name];
+    records.reserve(list.size());
+    for (const RawRecord& record : list) {
+      records.push_back({std::string_view(to + (record.text.data() - from), record.text.size()),
+                         record.id});
+    }
+  }
+}
+
+Status mergeSets(od::parser& parser, const Patch& patch, IndexedDoc& stored, WorkingDoc& doc) {
   for (const auto& [name, records] : patch.set) {
     if (!isSyncedCollection(name)) return Status::badInput("bad collection: " + name);
     RecordList* list = nullptr;
-    if (Status status = touchList(parser, doc, name, true, &list); !status) return status;
+    if (Status status = touchList(parser, stored, doc, name, true, &list); !status) return status;
     if (Status status = applySet(name, records, *list); !status) return status;
   }
   return Status::ok();
 }
 
-Status mergeDels(od::parser& parser, const Patch& patch, WorkingDoc& doc) {
+Status mergeDels(od::parser& parser, const Patch& patch, IndexedDoc& stored, WorkingDoc& doc) {
   for (const auto& [name, ids] : patch.del) {
     if (!isSyncedCollection(name)) return Status::badInput("bad collection: " + name);
     RecordList* list = nullptr;
-    if (Status status = touchList(parser, doc, name, false, &list); !status) return status;
+    if (Status status = touchList(parser, stored, doc, name, false, &list); !status) return status;
     if (list != nullptr) applyDel(ids, *list);
   }
   return Status::ok();
@@ -260,6 +323,16 @@ Status mergeObjs(const Patch& patch, WorkingDoc& doc) {
     doc.members.insert_or_assign(key, value);
   }
   return Status::ok();
+}
+
+// One parser kept for the process: a fresh one pays again for the index
+// buffers of the whole document, and per-thread ones would each keep them.
+// Merges run under the store lock, so the mutex costs nothing.
+od::parser& sharedParser(std::unique_lock<std::mutex>* guard) {
+  static std::mutex mutex;
+  static od::parser parser;
+  *guard = std::unique_lock(mutex);
+  return parser;
 }
 
 }  // namespace
@@ -276,23 +349,45 @@ Status parsePatch(std::string& body, Patch* patch) {
   return Status::ok();
 }
 
+Status indexDocument(std::shared_ptr<const std::string> text, IndexedDoc* doc) {
+  std::unique_lock<std::mutex> guard;
+  od::parser& parser = sharedParser(&guard);
+  IndexedDoc result;
+  if (readRawMembers(parser, *text, &result.members)) return Status::badInput("bad stored json");
+  result.text = std::move(text);
+  *doc = std::move(result);
+  return Status::ok();
+}
+
+Status mergeIndexed(IndexedDoc& stored, const Patch& patch, std::string_view stamp,
+                    IndexedDoc* merged) {
+  std::unique_lock<std::mutex> guard;
+  od::parser& parser = sharedParser(&guard);
+  WorkingDoc doc;
+  doc.members = stored.members;
+  if (Status status = mergeSets(parser, patch, stored, doc); !status) return status;
+  if (Status status = mergeDels(parser, patch, stored, doc); !status) return status;
+  if (Status status = mergeObjs(patch, doc); !status) return status;
+  stampMeta(parser, stamp, doc);
+  Layout layout;
+  IndexedDoc result;
+  result.text = std::make_shared<const std::string>(writeDocument(doc, &layout));
+  indexMerged(stored, doc, layout, &result);
+  *merged = std::move(result);
+  return Status::ok();
+}
+
 Status mergePatch(std::string& stored, const Patch& patch, std::string_view stamp,
                   std::string* merged) {
   if (stored.empty()) return Status::notFound("no data");
   padForParsing(stored);
-  // One parser kept for the process: a fresh one pays again for the index
-  // buffers of the whole document, and per-thread ones would each keep them.
-  // Merges run under the store lock, so the mutex costs nothing.
-  static std::mutex parserMutex;
-  static od::parser parser;
-  std::lock_guard guard(parserMutex);
-  WorkingDoc doc;
-  if (readRawMembers(parser, stored, &doc.members)) return Status::badInput("bad stored json");
-  if (Status status = mergeSets(parser, patch, doc); !status) return status;
-  if (Status status = mergeDels(parser, patch, doc); !status) return status;
-  if (Status status = mergeObjs(patch, doc); !status) return status;
-  stampMeta(parser, stamp, doc);
-  *merged = writeDocument(doc);
+  // The caller keeps the text; the index only borrows it.
+  IndexedDoc doc;
+  const std::shared_ptr<const std::string> borrowed(&stored, [](const std::string*) {});
+  if (Status status = indexDocument(borrowed, &doc); !status) return status;
+  IndexedDoc result;
+  if (Status status = mergeIndexed(doc, patch, stamp, &result); !status) return status;
+  *merged = *result.text;
   return Status::ok();
 }
 

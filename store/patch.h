@@ -8,6 +8,7 @@
 
 #include <functional>
 #include <map>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -30,6 +31,29 @@ struct Patch {
 // of strings, and of values. Names are checked later, by the merge.
 // Fails with "bad request"; may grow the body's capacity for the parser.
 Status parsePatch(std::string& body, Patch* patch);
+
+using RecordList = std::vector<RawRecord>;
+
+// A document's text with its top-level members and, once a merge has needed
+// them, the records of its lists, as views into that text. Kept between
+// patches so that a merge reads no more of the document than it touches.
+struct IndexedDoc {
+  std::shared_ptr<const std::string> text;  // carries the parser's padding
+  RawMembers members;
+  std::map<std::string, RecordList, std::less<>> lists;
+};
+
+// Indexes the members of `text`, which must carry the parser's padding (see
+// padForParsing) and must already be known to be valid JSON. Fails with
+// "bad stored json" when it is not an object.
+Status indexDocument(std::shared_ptr<const std::string> text, IndexedDoc* doc);
+
+// The merge on an indexed document: `merged` gets the new text and its
+// index. Lists read on the way are added to `stored`'s index, which otherwise
+// stays as it was, so a failure leaves it describing the stored text. The
+// merged text is valid JSON when the stored text and the patch were.
+Status mergeIndexed(IndexedDoc& stored, const Patch& patch, std::string_view stamp,
+                    IndexedDoc* merged);
 
 // Merges `patch` into `stored` and stamps meta.updatedAt with `stamp`; on
 // success `merged` holds the bytes to write, top-level and meta members in

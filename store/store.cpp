@@ -1,16 +1,16 @@
 #include "store/store.h"
-#include "store/text.h"
-
 
 #include <algorithm>
 #include <cstdio>
 #include <ctime>
 #include <fstream>
+#include <future>
 #include <vector>
 
 #include "store/atomic_file.h"
 #include "store/json_check.h"
 #include "store/layout.h"
+#include "store/text.h"
 
 namespace orbela::store {
 namespace fs = std::filesystem;
@@ -91,15 +91,28 @@ std::string Store::load() {
 }
 
 Status Store::write(std::string_view bytes) {
-  if (bytes.size() < layout::kMinDocumentBytes || !isOneJsonValue(bytes)) {
-    return Status::badInput("invalid json");
-  }
+  if (bytes.size() < layout::kMinDocumentBytes) return Status::badInput("invalid json");
+  // The check runs while the bytes go to disk, which takes longer; the data
+  // file is only replaced once the check has passed.
+  std::future<bool> valid =
+      std::async(std::launch::async, [bytes] { return isOneJsonValue(bytes); });
+  Status written = replaceDataFile(bytes, [&valid] {
+    return valid.get() ? Status::ok() : Status::badInput("invalid json");
+  });
+  // A body that is not JSON is reported as such, also when the disk failed first.
+  if (!written && valid.valid() && !valid.get()) return Status::badInput("invalid json");
+  return written;
+}
+
+Status Store::replaceDataFile(std::string_view bytes, std::function<Status()> check) {
+  cached_.reset();
   if (Status st = ensure(); !st) return st;
   AtomicWriteOptions options;
   options.tmpPath = dataFile_.string() + layout::kTmpSuffix;
   options.keepPrevious = bakFile_;
   // A failed rename leaves the new version in the temporary file for recovery.
   options.keepTmpOnRenameFailure = true;
+  options.beforeRename = std::move(check);
   if (Status st = atomicWrite(dataFile_, bytes, options); !st) return st;
   dailyBackup(bytes);
   return Status::ok();

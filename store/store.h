@@ -2,6 +2,7 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -12,6 +13,7 @@
 namespace orbela::store {
 
 struct Patch;
+struct IndexedDoc;
 
 class Store {
  public:
@@ -30,7 +32,7 @@ class Store {
   Status save(std::string_view bytes);
   // Merges a patch into the data file and stamps it, holding the store lock
   // from the read to the end of the write; `merged` gets the bytes written.
-  Status patch(const Patch& patch, std::string* merged);
+  Status patch(const Patch& patch, std::shared_ptr<const std::string>* merged);
 
   // Serialises every read-modify-write of the data file.
   std::mutex& lock() { return *lock_; }
@@ -44,6 +46,16 @@ class Store {
 
  private:
   void dailyBackup(std::string_view bytes);
+  // Replaces the data file with bytes that are valid or that `check`, run
+  // once they are on disk and before the rename, finds valid.
+  Status replaceDataFile(std::string_view bytes, std::function<Status()> check = {});
+
+  // The last document a patch wrote, indexed, with the identity of the file
+  // it went to: while the data file is still that file, the next patch needs
+  // neither to read nor to check it again.
+  struct Cached;
+  Status cachedDocument(std::shared_ptr<Cached>* cached);
+  std::shared_ptr<Cached> cached_;
 
   std::filesystem::path baseDir_, dir_, dataFile_, bakFile_, bakDir_, attDir_;
   std::unique_ptr<std::mutex> lock_ = std::make_unique<std::mutex>();

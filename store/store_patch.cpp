@@ -1,20 +1,93 @@
 // Store::patch: the read-merge-write of a patch under the store lock.
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <chrono>
 
+#include "store/file_identity.h"
+#include "store/json_check.h"
+#include "store/layout.h"
 #include "store/patch.h"
 #include "store/stamp.h"
 #include "store/store.h"
 
 namespace orbela::store {
 
-Status Store::patch(const Patch& patch, std::string* merged) {
+struct Store::Cached {
+  FileIdentity file;
+  IndexedDoc doc;
+};
+
+namespace {
+
+// The data file's bytes, padded for the parser, with the identity of the
+// file they came from; empty when it is missing or unreadable.
+std::string readIdentified(const std::filesystem::path& path, std::optional<FileIdentity>* id) {
+  std::string bytes;
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return bytes;
+  *id = identityOfOpen(fd);
+  if (*id) {
+    bytes.reserve((*id)->size + layout::kReadPadding);
+    char chunk[1 << 16];
+    for (;;) {
+      const ssize_t got = ::read(fd, chunk, sizeof chunk);
+      if (got < 0 && errno == EINTR) continue;
+      if (got < 0) bytes.clear(), id->reset();
+      if (got <= 0) break;
+      bytes.append(chunk, static_cast<size_t>(got));
+    }
+  }
+  ::close(fd);
+  // Written to while we read: not the file the identity describes.
+  if (*id && bytes.size() != (*id)->size) id->reset();
+  return bytes;
+}
+
+}  // namespace
+
+Status Store::cachedDocument(std::shared_ptr<Cached>* cached) {
+  if (cached_ && identityOf(dataFile_) == cached_->file) {
+    *cached = cached_;
+    return Status::ok();
+  }
+  cached_.reset();
+  (void)ensure();
+  std::optional<FileIdentity> id;
+  auto bytes = std::make_shared<std::string>(readIdentified(dataFile_, &id));
+  if (bytes->empty()) return Status::notFound("no data");
+  // Someone else may have written this file: it is checked whole once, so
+  // that what a merge carries over unread is known to be valid.
+  if (!isOneJsonValue(*bytes)) return Status::badInput("bad stored json");
+  padForParsing(*bytes);
+  auto fresh = std::make_shared<Cached>();
+  if (Status status = indexDocument(std::move(bytes), &fresh->doc); !status) return status;
+  // A file changed while it was read serves this merge but is not kept.
+  if (id) {
+    fresh->file = *id;
+    cached_ = fresh;
+  }
+  *cached = std::move(fresh);
+  return Status::ok();
+}
+
+Status Store::patch(const Patch& patch, std::shared_ptr<const std::string>* merged) {
   std::lock_guard guard(lock());
-  std::string stored = read();
-  std::string result;
+  std::shared_ptr<Cached> stored;
+  if (Status status = cachedDocument(&stored); !status) return status;
   const std::string stamp = formatStamp(std::chrono::system_clock::now());
-  if (Status status = mergePatch(stored, patch, stamp, &result); !status) return status;
-  if (Status status = write(result); !status) return status;
-  *merged = std::move(result);
+  auto result = std::make_shared<Cached>();
+  if (Status status = mergeIndexed(stored->doc, patch, stamp, &result->doc); !status) return status;
+  // The merge only joins texts that are valid JSON, so the result needs no
+  // second check.
+  cached_.reset();
+  if (Status status = replaceDataFile(*result->doc.text); !status) return status;
+  if (std::optional<FileIdentity> id = identityOf(dataFile_)) {
+    result->file = *id;
+    cached_ = result;
+  }
+  *merged = result->doc.text;
   return Status::ok();
 }
 

@@ -1,0 +1,127 @@
+// Store::patch keeps the document it last wrote, indexed, between patches.
+// Whatever happens in between — failed patches, saves, someone else writing
+// the file — every patch must give exactly what merging it into the file as
+// it is on disk gives.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "store/patch.h"
+#include "store/store.h"
+#include "tests/host/running_server.h"
+
+namespace orbela::store {
+namespace {
+namespace fs = std::filesystem;
+using orbela::testing::makeTempDir;
+using orbela::testing::readFile;
+using orbela::testing::writeFile;
+
+// One step of a sequence: a patch through the store, a save through the
+// store, or bytes written to the data file behind the store's back.
+struct Step {
+  enum Kind { kPatch, kSave, kOutside } kind;
+  const char* text;
+};
+
+struct Sequence {
+  const char* name;
+  std::vector<Step> steps;
+};
+
+void PrintTo(const Sequence& sequence, std::ostream* out) { *out << sequence.name; }
+
+const char* kStart =
+    R"({"company":{"name":"A"},"invoices":[{"id":"i1","n":1.10},{"id":"i2","n":2}],)"
+    R"("meta":{"lang":"ja","updatedAt":"old"},"payments":[{"id":"p1"}],"quotes":[{"id":"q1"}]})";
+
+const Sequence kSequences[] = {
+    {"the same list twice, then another, then the first again",
+     {{Step::kPatch, R"({"set":{"invoices":[{"id":"i2","n":3}]}})"},
+      {Step::kPatch, R"({"set":{"invoices":[{"id":"i3"}]},"del":{"invoices":["i1"]}})"},
+      {Step::kPatch, R"({"set":{"payments":[{"id":"p2"}]}})"},
+      {Step::kPatch, R"({"set":{"invoices":[{"id":"i2","n":4}]},"obj":{"company":{"name":"B"}}})"},
+      {Step::kPatch, R"({"del":{"payments":["p1"]},"set":{"quotes":[{"id":"q1","v":2}]}})"}}},
+    {"a failed patch leaves nothing behind for the next one",
+     {{Step::kPatch, R"({"set":{"invoices":[{"id":"i2","n":3}]}})"},
+      {Step::kPatch, R"({"set":{"invoices":[{"id":"i9"}],"nonsense":[{"id":"x"}]}})"},
+      {Step::kPatch, R"({"set":{"invoices":[{"id":"i9"}],"payments":[{"v":1}]}})"},
+      {Step::kPatch, R"({"set":{"payments":[{"id":"p3"}]}})"},
+      {Step::kPatch, R"({"set":{"invoices":[{"id":"i4"}]}})"}}},
+    {"a save between patches replaces what was kept",
+     {{Step::kPatch, R"({"set":{"invoices":[{"id":"i2","n":3}]}})"},
+      {Step::kSave, R"({"invoices":[{"id":"s1"}],"meta":{}})"},
+      {Step::kPatch, R"({"set":{"invoices":[{"id":"s2"}]}})"}}},
+    {"a file written by someone else is read again",
+     {{Step::kPatch, R"({"set":{"invoices":[{"id":"i2","n":3}]}})"},
+      {Step::kOutside, R"({"invoices":[{"id":"o1"}],"quotes":[{"id":"oq"}]})"},
+      {Step::kPatch, R"({"set":{"invoices":[{"id":"o2"}]}})"},
+      {Step::kOutside, R"({"invoices":[{"id":"o1"}], "quotes": 1x})"},
+      {Step::kPatch, R"({"set":{"invoices":[{"id":"o3"}]}})"},
+      {Step::kOutside, R"({"invoices":[{"id":"o1"}],"quotes":[{"id":"q5"}]})"},
+      {Step::kPatch, R"({"set":{"quotes":[{"id":"q6"}]}})"}}},
+};
+
+// The merged bytes, or "error: <message>", with meta.updatedAt (the one
+// member named so in these fixtures) replaced by "S".
+std::string normalised(const Status& status, const std::string& merged) {
+  if (!status) return "error: " + status.message();
+  const std::string key = R"("updatedAt":")";
+  const size_t start = merged.find(key) + key.size();
+  std::string result = merged;
+  result.replace(start, merged.find('"', start) - start, "S");
+  return result;
+}
+
+class StorePatchTest : public ::testing::TestWithParam<Sequence> {
+ protected:
+  void SetUp() override { base_ = makeTempDir("store-patch"); }
+  void TearDown() override { fs::remove_all(base_); }
+  fs::path base_;
+};
+
+TEST_P(StorePatchTest, EveryPatchMergesIntoTheFileAsItIsOnDisk) {
+  Store store = Store::newStore(base_);
+  ASSERT_TRUE(store.save(kStart));
+  for (const Step& step : GetParam().steps) {
+    SCOPED_TRACE(step.text);
+    if (step.kind == Step::kSave) {
+      ASSERT_TRUE(store.save(step.text));
+      continue;
+    }
+    if (step.kind == Step::kOutside) {
+      writeFile(store.dataFile(), step.text);
+      continue;
+    }
+    std::string onDisk = readFile(store.dataFile());
+    std::string body = step.text;
+    Patch patch;
+    ASSERT_TRUE(parsePatch(body, &patch));
+    std::string expected;
+    Status expectedStatus = Status::ok();
+    if (onDisk.empty() || onDisk.find("1x") == std::string::npos) {
+      expectedStatus = mergePatch(onDisk, patch, "S", &expected);
+    } else {
+      expectedStatus = Status::badInput("bad stored json");
+    }
+
+    std::shared_ptr<const std::string> merged;
+    Status status = store.patch(patch, &merged);
+    EXPECT_EQ(normalised(status, status ? *merged : ""), normalised(expectedStatus, expected));
+    EXPECT_EQ(readFile(store.dataFile()), status ? *merged : onDisk);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Sequences, StorePatchTest, ::testing::ValuesIn(kSequences),
+                         [](const auto& info) {
+                           std::string name = info.param.name;
+                           for (char& c : name) {
+                             if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
+                           }
+                           return name;
+                         });
+
+}  // namespace
+}  // namespace orbela::store
