@@ -78,12 +78,13 @@ struct Setup {
 void BM_PatchOneInvoice(benchmark::State& state) {
   Setup setup(static_cast<size_t>(state.range(0)));
   const fs::path baselineFile = setup.dir / "baseline.json";
-  std::shared_ptr<const std::string> merged;
+  store::Store::PatchResult result;
+  std::shared_ptr<const std::string>& merged = result.merged;
   {  // the first write of the day also writes the daily copy; keep it out of the figures
     std::string body = setup.patchBody;
     store::Patch patch;
     (void)store::parsePatch(body, &patch);
-    (void)setup.store.patch(patch, &merged);
+    (void)setup.store.patch(patch, &result);
   }
   store::IndexedDoc kept;
   {
@@ -97,7 +98,7 @@ void BM_PatchOneInvoice(benchmark::State& state) {
     std::string body = setup.patchBody;
     store::Patch patch;
     Status status = store::parsePatch(body, &patch);
-    if (status) status = setup.store.patch(patch, &merged);
+    if (status) status = setup.store.patch(patch, &result);
     const double patchTime = secondsSince(start);
     if (!status) state.SkipWithError(status.message().c_str());
     state.SetIterationTime(patchTime);

@@ -10,6 +10,12 @@ inline constexpr const char* kJsonType = "application/json; charset=utf-8";
 inline constexpr const char* kHtmlType = "text/html; charset=utf-8";
 inline constexpr const char* kTextType = "text/plain; charset=utf-8";
 
+// Name of the stored version a save or patch wrote, and of the one a patch
+// was merged into: a client that sees the latter equal to the version it
+// last knew learns that no other write came in between.
+inline constexpr const char* kRevisionHeader = "X-Orbela-Revision";
+inline constexpr const char* kReplacedRevisionHeader = "X-Orbela-Replaced-Revision";
+
 std::string_view trim(std::string_view s);
 bool startsWith(std::string_view s, std::string_view prefix);
 bool equalsIgnoreCase(std::string_view a, std::string_view b);

@@ -25,11 +25,13 @@ void serveSave(Exchange& ex) {
     return;
   }
   // A cut body fails the JSON check like any other malformed one.
-  Status st = ex.store().save(body);
+  std::string revision;
+  Status st = ex.store().save(body, &revision);
   if (!st) {
     replyText(ex, 400, st.message());
     return;
   }
+  ex.res.set_header(kRevisionHeader, revision);
   replyEmpty(ex, 200);
 }
 

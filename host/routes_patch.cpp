@@ -1,5 +1,6 @@
 #include "host/routes_patch.h"
 
+#include "host/http_util.h"
 #include "host/reply.h"
 #include "store/layout.h"
 #include "store/patch.h"
@@ -15,14 +16,16 @@ void servePatch(Exchange& ex) {
     replyError(ex, 400, parsed.message());
     return;
   }
-  std::shared_ptr<const std::string> merged;
-  if (Status status = ex.store().patch(patch, &merged); !status) {
+  store::Store::PatchResult result;
+  if (Status status = ex.store().patch(patch, &result); !status) {
     // Only "no data" is a 404, which sends the web client to a whole save;
     // every other failure, a failed write included, is a 400.
     replyError(ex, status.code() == Code::kNotFound ? 404 : 400, status.message());
     return;
   }
-  replyJson(ex, 200, std::move(merged));
+  ex.res.set_header(kRevisionHeader, result.revision);
+  ex.res.set_header(kReplacedRevisionHeader, result.replacedRevision);
+  replyJson(ex, 200, std::move(result.merged));
 }
 
 }  // namespace orbela::host

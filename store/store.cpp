@@ -118,9 +118,11 @@ Status Store::replaceDataFile(std::string_view bytes, std::function<Status()> ch
   return Status::ok();
 }
 
-Status Store::save(std::string_view bytes) {
+Status Store::save(std::string_view bytes, std::string* revision) {
   std::lock_guard guard(lock());
-  return write(bytes);
+  Status written = write(bytes);
+  if (written) rememberSaved(revision);
+  return written;
 }
 
 void Store::dailyBackup(std::string_view bytes) {

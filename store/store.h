@@ -28,11 +28,18 @@ class Store {
   std::string load();
   // Validating, safe replacement of the data file. No lock: callers hold it.
   Status write(std::string_view bytes);
-  // `write` under the store lock.
-  Status save(std::string_view bytes);
+  // `write` under the store lock; `revision`, when given, gets the name of
+  // the version written.
+  Status save(std::string_view bytes, std::string* revision = nullptr);
+
+  struct PatchResult {
+    std::shared_ptr<const std::string> merged;  // the bytes written
+    std::string revision;                       // of the version written
+    std::string replacedRevision;               // of the version merged into
+  };
   // Merges a patch into the data file and stamps it, holding the store lock
-  // from the read to the end of the write; `merged` gets the bytes written.
-  Status patch(const Patch& patch, std::shared_ptr<const std::string>* merged);
+  // from the read to the end of the write.
+  Status patch(const Patch& patch, PatchResult* result);
 
   // Serialises every read-modify-write of the data file.
   std::mutex& lock() { return *lock_; }
@@ -50,11 +57,15 @@ class Store {
   // once they are on disk and before the rename, finds valid.
   Status replaceDataFile(std::string_view bytes, std::function<Status()> check = {});
 
-  // The last document a patch wrote, indexed, with the identity of the file
-  // it went to: while the data file is still that file, the next patch needs
-  // neither to read nor to check it again.
+  // The last version this store wrote, with the identity of the file it went
+  // to and a revision name unique to it; after a patch also its text,
+  // indexed. While the data file is still that file, the next patch needs
+  // neither to read nor to check it again, and a client that names the
+  // revision it last saw learns whether anyone wrote in between.
   struct Cached;
   Status cachedDocument(std::shared_ptr<Cached>* cached);
+  // After a save: the data file is now `bytes`, known valid, under a new name.
+  void rememberSaved(std::string* revision);
   std::shared_ptr<Cached> cached_;
 
   std::filesystem::path baseDir_, dir_, dataFile_, bakFile_, bakDir_, attDir_;

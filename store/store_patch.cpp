@@ -9,6 +9,7 @@
 #include "store/json_check.h"
 #include "store/layout.h"
 #include "store/patch.h"
+#include "store/revision.h"
 #include "store/stamp.h"
 #include "store/store.h"
 
@@ -16,7 +17,8 @@ namespace orbela::store {
 
 struct Store::Cached {
   FileIdentity file;
-  IndexedDoc doc;
+  std::string revision;
+  IndexedDoc doc;  // without text until a patch needs it
 };
 
 namespace {
@@ -47,22 +49,37 @@ std::string readIdentified(const std::filesystem::path& path, std::optional<File
 
 }  // namespace
 
+void Store::rememberSaved(std::string* revision) {
+  auto saved = std::make_shared<Cached>();
+  saved->revision = newRevision();
+  if (revision) *revision = saved->revision;
+  if (std::optional<FileIdentity> id = identityOf(dataFile_)) {
+    saved->file = *id;
+    cached_ = std::move(saved);
+  }
+}
+
 Status Store::cachedDocument(std::shared_ptr<Cached>* cached) {
-  if (cached_ && identityOf(dataFile_) == cached_->file) {
+  const bool same = cached_ && identityOf(dataFile_) == cached_->file;
+  if (same && cached_->doc.text) {
     *cached = cached_;
     return Status::ok();
   }
+  // Still the file a save wrote: valid, and known under its revision.
+  const std::shared_ptr<Cached> saved = same ? cached_ : nullptr;
   cached_.reset();
   (void)ensure();
   std::optional<FileIdentity> id;
   auto bytes = std::make_shared<std::string>(readIdentified(dataFile_, &id));
   if (bytes->empty()) return Status::notFound("no data");
+  const bool known = saved && id == saved->file;
   // Someone else may have written this file: it is checked whole once, so
   // that what a merge carries over unread is known to be valid.
-  if (!isOneJsonValue(*bytes)) return Status::badInput("bad stored json");
+  if (!known && !isOneJsonValue(*bytes)) return Status::badInput("bad stored json");
   padForParsing(*bytes);
   auto fresh = std::make_shared<Cached>();
   if (Status status = indexDocument(std::move(bytes), &fresh->doc); !status) return status;
+  fresh->revision = known ? saved->revision : newRevision();
   // A file changed while it was read serves this merge but is not kept.
   if (id) {
     fresh->file = *id;
@@ -72,7 +89,7 @@ Status Store::cachedDocument(std::shared_ptr<Cached>* cached) {
   return Status::ok();
 }
 
-Status Store::patch(const Patch& patch, std::shared_ptr<const std::string>* merged) {
+Status Store::patch(const Patch& patch, PatchResult* out) {
   std::lock_guard guard(lock());
   std::shared_ptr<Cached> stored;
   if (Status status = cachedDocument(&stored); !status) return status;
@@ -83,11 +100,14 @@ Status Store::patch(const Patch& patch, std::shared_ptr<const std::string>* merg
   // second check.
   cached_.reset();
   if (Status status = replaceDataFile(*result->doc.text); !status) return status;
+  result->revision = newRevision();
   if (std::optional<FileIdentity> id = identityOf(dataFile_)) {
     result->file = *id;
     cached_ = result;
   }
-  *merged = result->doc.text;
+  out->merged = result->doc.text;
+  out->revision = result->revision;
+  out->replacedRevision = stored->revision;
   return Status::ok();
 }
 

@@ -44,7 +44,10 @@ function round(i) {
   out.request = ms(() => { r = FILE_API.patchRaw(body); });
   if (r.status !== 200) throw new Error('patch answered ' + r.status);
   out.parse = ms(() => { merged = JSON.parse(r.text); });
-  out.adopt = ms(() => { S = copyReusing(merged, S); SERVER_BASE = merged; });
+  merged = null;
+  gc();
+  // adoptMerged reads the reply itself; the adoption is what it adds to the parse.
+  out.adopt = ms(() => adoptMerged(r)) - out.parse;
   return out;
 }
 

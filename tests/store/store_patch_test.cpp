@@ -107,11 +107,50 @@ TEST_P(StorePatchTest, EveryPatchMergesIntoTheFileAsItIsOnDisk) {
       expectedStatus = Status::badInput("bad stored json");
     }
 
-    std::shared_ptr<const std::string> merged;
-    Status status = store.patch(patch, &merged);
+    Store::PatchResult result;
+    Status status = store.patch(patch, &result);
+    const std::shared_ptr<const std::string>& merged = result.merged;
     EXPECT_EQ(normalised(status, status ? *merged : ""), normalised(expectedStatus, expected));
     EXPECT_EQ(readFile(store.dataFile()), status ? *merged : onDisk);
   }
+}
+
+// A client that names the revision it last saw must learn, from the patch
+// reply, whether the patch went into exactly that version.
+TEST_F(StorePatchTest, ThePatchNamesTheVersionItWentInto) {
+  Store store = Store::newStore(base_);
+  std::string lastSeen;
+  ASSERT_TRUE(store.save(kStart, &lastSeen));
+  auto patchOnce = [&](const char* text) {
+    std::string body = text;
+    Patch patch;
+    EXPECT_TRUE(parsePatch(body, &patch));
+    Store::PatchResult result;
+    EXPECT_TRUE(store.patch(patch, &result));
+    const bool intoLastSeen = result.replacedRevision == lastSeen;
+    EXPECT_NE(result.revision, result.replacedRevision);
+    lastSeen = result.revision;
+    return intoLastSeen;
+  };
+  const char* change = R"({"set":{"quotes":[{"id":"q9"}]}})";
+  EXPECT_TRUE(patchOnce(change)) << "right after a save";
+  EXPECT_TRUE(patchOnce(change)) << "right after a patch";
+
+  Store other = Store::newStore(base_);  // another writer of the same file
+  ASSERT_TRUE(other.save(kStart));
+  EXPECT_FALSE(patchOnce(change)) << "after a save by someone else";
+  EXPECT_TRUE(patchOnce(change));
+
+  writeFile(store.dataFile(), kStart);
+  EXPECT_FALSE(patchOnce(change)) << "after the file was replaced by hand";
+
+  Store restarted = Store::newStore(base_);
+  std::string body = change;
+  Patch patch;
+  ASSERT_TRUE(parsePatch(body, &patch));
+  Store::PatchResult result;
+  ASSERT_TRUE(restarted.patch(patch, &result));
+  EXPECT_NE(result.replacedRevision, lastSeen) << "after a restart";
 }
 
 INSTANTIATE_TEST_SUITE_P(Sequences, StorePatchTest, ::testing::ValuesIn(kSequences),

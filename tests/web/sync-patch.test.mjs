@@ -31,6 +31,14 @@ describe('buildPatch', () => {
       { quotes: [null, { name: 'no id' }, { id: '' }] },
       { quotes: [{ id: 'q', v: 1 }, null, { id: 'q', v: 2 }, { v: 3 }] },
       { set: { quotes: [{ id: 'q', v: 2 }] }, del: {}, obj: {} }],
+    ['same ids in the same order: only the last of two records with one id counts',
+      { items: [{ id: 'd', v: 1 }, { id: 'e' }, { id: 'd', v: 1 }] },
+      { items: [{ id: 'd', v: 2 }, { id: 'e' }, { id: 'd', v: 1 }] },
+      EMPTY],
+    ['same ids in the same order: both records with one id changed',
+      { items: [{ id: 'd', v: 1 }, { id: 'd', v: 1 }, { id: 'e' }] },
+      { items: [{ id: 'd', v: 2 }, { id: 'd', v: 3 }, { id: 'e', v: 1 }] },
+      { set: { items: [{ id: 'd', v: 3 }, { id: 'e', v: 1 }] }, del: {}, obj: {} }],
     ['a member that is undefined equals one that is missing (same JSON text)',
       { payments: [{ id: 'p', note: 'x' }] },
       { payments: [{ id: 'p', note: 'x', memo: undefined }] },
@@ -128,4 +136,50 @@ describe('copyReusing: the merged document as S', () => {
     const out = page.run('copyReusing')({ invoices: [inv('a'), inv('a')] }, prev);
     assert.notEqual(out.invoices[0], out.invoices[1]);
   });
+});
+
+describe('adoptMerged: the patch reply becomes S and SERVER_BASE', () => {
+  const REV = 'r1';
+  // base: SERVER_BASE before the save; local: S; merged: the host's reply (what it
+  // stored); replaced: the revision the host says the patch went into.
+  const cases = [
+    ['into the base: lists line up, the page keeps its own objects',
+      { invoices: [inv('a'), inv('b')], company: { n: 1 }, meta: { updatedAt: '1' } },
+      { invoices: [inv('a'), inv('b', { total: 2 })], company: { n: 1 }, meta: { updatedAt: '2' } },
+      { company: { n: 1 }, invoices: [inv('a'), inv('b', { total: 2 })], meta: { updatedAt: 'H' } }, REV, true],
+    ['into the base: a record added at the front comes last, as the host appends',
+      { quotes: [inv('a')], meta: {} },
+      { quotes: [inv('n'), inv('a')], meta: {} },
+      { company: {}, meta: { updatedAt: 'H' }, quotes: [inv('a'), inv('n')] }, REV, false],
+    ['into the base: a repeated id, a record without id and members outside the synced ones follow the host',
+      { items: [{ id: 'i', v: 1 }, { v: 0 }], meta: {}, extra: 1 },
+      { items: [{ id: 'i', v: 1 }, { v: 9 }, { id: 'i', v: 1 }], meta: {}, mine: 2 },
+      { company: {}, extra: 1, items: [{ id: 'i', v: 1 }, { v: 0 }], meta: { updatedAt: 'H' } }, REV, false],
+    ['into another version: what the other device stored appears',
+      { invoices: [inv('a'), inv('b')], meta: {} },
+      { invoices: [inv('a', { total: 7 }), inv('b')], meta: {} },
+      { company: {}, invoices: [inv('a', { total: 7 }), inv('b', { total: 3 })], meta: { updatedAt: 'H' } }, 'r0', false],
+  ];
+  for (const [name, base, local, merged, replaced, keepsLists] of cases) {
+    test(name, () => {
+      page.set('SERVER_BASE', base);
+      page.set('S', local);
+      page.set('BASE_REVISION', REV);
+      const before = page.run('S');
+      const text = JSON.stringify(merged);
+      const headers = { 'X-Orbela-Revision': 'r2', 'X-Orbela-Replaced-Revision': replaced };
+      page.run('adoptMerged')({ status: 200, text, header: (n) => headers[n] || '' });
+      const S = page.run('S');
+      const serverBase = page.run('SERVER_BASE');
+      assert.equal(JSON.stringify(S), text);
+      assert.equal(JSON.stringify(serverBase), text);
+      assert.equal(page.run('BASE_REVISION'), 'r2');
+      if (keepsLists) assert.equal(S.invoices, before.invoices, 'the page keeps its list');
+      const inBase = new Set();
+      (function walk(v) { if (v && typeof v === 'object') { inBase.add(v); Object.values(v).forEach(walk); } })(serverBase);
+      (function walk(v) {
+        if (v && typeof v === 'object') { assert.ok(!inBase.has(v), 'S shares an object with SERVER_BASE'); Object.values(v).forEach(walk); }
+      })(S);
+    });
+  }
 });

@@ -9,6 +9,9 @@ const TOKEN_STORE_KEY = 'orbela_token';
 const TOKEN_COOKIE = 'ob_token';
 const RESTORE_TIMEOUT_MS = 180000;
 const BACKUP_FRAME_MS = 60000;
+// The host's names of stored versions, on save and patch replies (see BASE_REVISION).
+const REVISION_HEADER = 'X-Orbela-Revision';
+const REPLACED_REVISION_HEADER = 'X-Orbela-Replaced-Revision';
 
 /**
  * The access token: injected by the host, else the page address's `token`, else the
@@ -58,9 +61,9 @@ function obXHR(method, url, body, contentType) {
     if (contentType) x.setRequestHeader('Content-Type', contentType);
     if (OB_TOKEN) x.setRequestHeader('X-Orbela-Token', OB_TOKEN);
     x.send(body == null ? null : body);
-    return { status: x.status, text: x.responseText || '' };
+    return { status: x.status, text: x.responseText || '', header: (name) => x.getResponseHeader(name) || '' };
   } catch {
-    return { status: 0, text: '' };
+    return { status: 0, text: '', header: () => '' };
   }
 }
 

@@ -57,21 +57,54 @@ function sameShape(a, b) {
   return true;
 }
 
+/** A collection's changed and new records (in local order) and removed ids (in base order). */
+function diffById(baseList, localList) {
+  const baseIndex = indexById(baseList);
+  const localIndex = indexById(localList);
+  const changed = [];
+  for (const [id, rec] of localIndex) {
+    const old = baseIndex.get(id);
+    if (!old || !sameJson(old, rec)) changed.push(rec);
+  }
+  const removed = [];
+  for (const id of baseIndex.keys()) if (!localIndex.has(id)) removed.push(id);
+  return { changed, removed };
+}
+
+/**
+ * diffById for the usual case between two saves, without indexing: both lists hold
+ * records with the same ids in the same order, so records compare by position.
+ * null when they do not line up, or when a changed record's id occurs more than
+ * once (then only the last record with that id counts, which diffById settles).
+ */
+function diffAligned(baseList, localList) {
+  const n = localList.length;
+  if (baseList.length !== n) return null;
+  const changed = [];
+  for (let i = 0; i < n; i++) {
+    const rec = localList[i];
+    const old = baseList[i];
+    if (!hasRecordId(rec) || !hasRecordId(old) || rec.id !== old.id) return null;
+    if (!sameJson(old, rec)) changed.push(rec);
+  }
+  if (changed.length) {
+    const ids = new Set(changed.map((r) => r.id));
+    let occurrences = 0;
+    for (const rec of localList) if (ids.has(rec.id)) occurrences++;
+    if (ids.size !== changed.length || occurrences !== changed.length) return null;
+  }
+  return { changed, removed: [] };
+}
+
 /** The patch from a base document to a local one: { set, del, obj }. */
 function buildPatch(base, local) {
   const patch = { set: {}, del: {}, obj: {} };
   const b = base || {};
   const l = local || {};
   for (const name of PATCH_COLLECTIONS) {
-    const baseIndex = indexById(asList(b[name]));
-    const localIndex = indexById(asList(l[name]));
-    const changed = [];
-    for (const [id, rec] of localIndex) {
-      const old = baseIndex.get(id);
-      if (!old || !sameJson(old, rec)) changed.push(rec);
-    }
-    const removed = [];
-    for (const id of baseIndex.keys()) if (!localIndex.has(id)) removed.push(id);
+    const baseList = asList(b[name]);
+    const localList = asList(l[name]);
+    const { changed, removed } = diffAligned(baseList, localList) || diffById(baseList, localList);
     if (changed.length) patch.set[name] = changed;
     if (removed.length) patch.del[name] = removed;
   }

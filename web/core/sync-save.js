@@ -5,6 +5,12 @@
 /** The data document as last known to be stored on the host; null until boot. @type {any} */
 var SERVER_BASE = null;
 
+/**
+ * The host's name for the stored version that SERVER_BASE mirrors exactly; '' when
+ * there is none (at boot the base is the migrated copy, which the host does not hold).
+ */
+var BASE_REVISION = '';
+
 const MSG_SAVE_PATCH_FAILED = '保存できませんでした。変更はこの端末に一時保存しました。接続が戻ったら自動で再送します';
 const MSG_SAVE_FULL_FAILED = 'サーバーに接続できません。変更はこの端末に一時保存しました。接続が戻ったら、もう一度「保存」を押してください（自動再送も行われます）';
 const MSG_SAVE_ERROR = '保存できませんでした（保存容量の上限に達した可能性があります）。設定→バックアップで書き出してください。';
@@ -76,7 +82,7 @@ function save() {
     if (patch) {
       const r = FILE_API.patchRaw(JSON.stringify(patch));
       if (r.status === 200) {
-        adoptMerged(r.text);
+        adoptMerged(r);
         return markSynced();
       }
       if (r.status !== 404) return keepUnsent(baseAt, patch, MSG_SAVE_PATCH_FAILED);
@@ -104,8 +110,10 @@ function saveLocal() {
 /** The whole document to /api/save: when the host has none yet, or no base to patch from. */
 function saveWhole(baseAt, patch) {
   const text = JSON.stringify(S);
-  if (FILE_API.saveRaw(text).status === 200) {
+  const r = FILE_API.saveRaw(text);
+  if (r.status === 200) {
     SERVER_BASE = JSON.parse(text); // a deep copy of S, from the text already made
+    BASE_REVISION = r.header(REVISION_HEADER);
     return markSynced();
   }
   let unsent = patch;
@@ -140,19 +148,23 @@ function keepUnsent(baseAt, patch, message) {
 }
 
 /**
- * Takes the host's merged document as S, and keeps it as SERVER_BASE. The parsed
- * reply itself becomes the base; S gets its own copy in which every record that is
- * unchanged keeps the object the page already holds, so only what the merge changed
- * is copied (a whole second copy of a large document costs more than reading it).
+ * Takes the host's merged document (the patch reply) as S, and keeps it as
+ * SERVER_BASE. The parsed reply itself becomes the base; S gets its own copy in
+ * which every record that is unchanged keeps the object the page already holds, so
+ * only what the merge changed is copied (a whole second copy of a large document
+ * costs more than reading it).
  */
-function adoptMerged(text) {
-  const merged = parseOr(text, null);
+function adoptMerged(reply) {
+  const merged = parseOr(reply.text, null);
   if (!merged || typeof merged !== 'object' || !merged.company) {
     SERVER_BASE = obClone(S);
+    BASE_REVISION = '';
     return;
   }
-  S = copyReusing(merged, S);
+  const intoBase = BASE_REVISION !== '' && reply.header(REPLACED_REVISION_HEADER) === BASE_REVISION;
+  S = intoBase ? keepOwnRecords(merged, S) : copyReusing(merged, S);
   SERVER_BASE = merged;
+  BASE_REVISION = reply.header(REVISION_HEADER);
 }
 
 /**
@@ -167,6 +179,43 @@ function copyReusing(next, prev) {
     else out[key] = prev && sameJson(prev[key], value) && prev[key] !== value ? prev[key] : obClone(value);
   }
   return out;
+}
+
+/**
+ * copyReusing without comparing, for a patch that went into exactly the version
+ * SERVER_BASE mirrors: then every record of `prev` was either found equal to its
+ * base by buildPatch or sent, so the merged document holds what `prev` holds. A
+ * list is kept whole when its records line up one to one, by id and in order, with
+ * the merged list; a list that does not (ids missing, repeated or moved) and meta,
+ * which the host stamps, come from the merged document as before.
+ */
+function keepOwnRecords(next, prev) {
+  const out = {};
+  for (const key of Object.keys(next)) {
+    const value = next[key];
+    const mine = prev ? prev[key] : undefined;
+    if (PATCH_COLLECTIONS.includes(key) && Array.isArray(value)) {
+      out[key] = sameIdsInOrder(value, mine) ? mine : copyRecords(value, asList(mine));
+    } else if (WHOLE_KEYS.includes(key) && key !== 'meta' && mine !== undefined) {
+      out[key] = mine;
+    } else {
+      out[key] = prev && sameJson(mine, value) && mine !== value ? mine : obClone(value);
+    }
+  }
+  return out;
+}
+
+/** Whether both lists hold records with the same ids in the same order, no id twice. */
+function sameIdsInOrder(list, mine) {
+  if (!Array.isArray(mine) || mine.length !== list.length) return false;
+  const seen = new Set();
+  for (let i = 0; i < list.length; i++) {
+    const a = list[i];
+    const b = mine[i];
+    if (!hasRecordId(a) || !hasRecordId(b) || a.id !== b.id || seen.has(a.id)) return false;
+    seen.add(a.id);
+  }
+  return true;
 }
 
 function copyRecords(next, prev) {
