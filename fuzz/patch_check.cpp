@@ -100,6 +100,26 @@ std::string checkStamp(dom::object merged) {
   return "";
 }
 
+// The index a merge leaves behind must describe its text, also for lists a
+// later merge did not touch: the patch, an empty patch, then the patch again
+// through the kept indexes gives what merging into the text afresh gives.
+std::string checkKeptIndex(const std::string& stored, const store::Patch& patch) {
+  auto text = std::make_shared<std::string>(stored);
+  store::padForParsing(*text);
+  store::IndexedDoc doc, once, twice, thrice;
+  if (!store::indexDocument(text, &doc) || !store::mergeIndexed(doc, patch, kStamp, &once) ||
+      !store::mergeIndexed(once, store::Patch(), kStamp, &twice)) {
+    return "";
+  }
+  const Status kept = store::mergeIndexed(twice, patch, kStamp, &thrice);
+  std::string fresh = *twice.text;
+  std::string again;
+  const Status afresh = store::mergePatch(fresh, patch, kStamp, &again);
+  if (kept.isOk() != afresh.isOk()) return "kept index and fresh text disagree on success";
+  if (kept && *thrice.text != again) return "merge through the kept index differs";
+  return "";
+}
+
 }  // namespace
 
 std::string checkPatchInput(std::string_view input) {
@@ -130,6 +150,7 @@ std::string checkPatchInput(std::string_view input) {
   if (std::string problem = checkUntouched(storedObject, mergedObject, patch); !problem.empty()) {
     return problem;
   }
+  if (std::string problem = checkKeptIndex(storedCopy, patch); !problem.empty()) return problem;
   return checkCollections(mergedObject, patch);
 }
 
