@@ -8,7 +8,7 @@
 // batch PDF: 60 invoices into one PDF: total time against drawing a paper's preview
 // picture 60 times over (the batch's own floor), and the page's peak resident memory
 // (its renderer processes) against its size before the batch.
-// About two minutes on a two-core machine.
+// About a minute and a half on a two-core machine.
 import { mkdtempSync, readFileSync, readdirSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
@@ -105,13 +105,14 @@ try {
   }
   const parse = median(rounds.map((r) => r.parse));
   const counts = await page.evaluate((queries) => queries.map(([, q]) => { FILTERS.invoices.q = q; return filteredInvoices().length; }), QUERIES);
+  const drawn = await page.evaluate(() => OB_CONFIG.listRows);
   console.log(`web bench: invoice search over ${INVOICES} invoices (${(Buffer.byteLength(text) / 1048576).toFixed(1)} MiB document), chromium, median of ${ROUNDS}`);
-  console.log(`  baseline  JSON.parse of the document      1.00×  (${parse.toFixed(0)} ms)`);
+  console.log(`  baseline  JSON.parse of the document                   1.00×  (${parse.toFixed(0)} ms)`);
   let worst = 0;
   QUERIES.forEach(([label], i) => {
     const r = median(rounds.map((x) => x[label])) / parse;
     worst = Math.max(worst, r);
-    console.log(`  search    ${(label + ` (${counts[i]} rows)`).padEnd(32)} ${r.toFixed(2)}×`);
+    console.log(`  search    ${(label + ` (${counts[i]} match, ${Math.min(counts[i], drawn)} drawn)`).padEnd(44)} ${r.toFixed(2)}×`);
   });
   console.log(`  target    redraw at most ${TARGET}× JSON.parse: ${worst <= TARGET ? 'met' : 'NOT MET'} (worst ${worst.toFixed(2)}×)`);
   if (worst > TARGET && process.env.BENCH_STRICT) process.exitCode = 1;
