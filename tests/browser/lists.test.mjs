@@ -1,5 +1,6 @@
 // The document lists in the served page: search and status filters of each list,
-// duplicate and delete with what they save, and a late preview picture.
+// long lists drawn in steps, duplicate and delete with what they save, and a late
+// preview picture.
 import assert from 'node:assert/strict';
 import { after, before, describe, test } from 'node:test';
 import { browserEnv, missingBin, startSignedIn } from './harness.mjs';
@@ -102,6 +103,56 @@ describe('document lists', { skip, timeout: 180000 }, () => {
     assert.match(await page.innerText('#list-deliveries'), /N-202605-001\s+2026\/05\/09/);
     await goList('receipts');
     assert.deepEqual(await page.$$eval('#list-receipts .badge', (b) => b.map((x) => x.closest('tr').dataset.id)), ['r1']);
+  });
+
+  test('a long list draws its first rows, says how many more match, and searches them all', async () => {
+    const step = await page.evaluate(() => OB_CONFIG.listRows);
+    const extra = 7;
+    // Numbers Z-<list>-0000 (oldest, drawn last) onward, one day apart, in a collection of their own.
+    const kept = await page.evaluate(({ count }) => {
+      const old = {};
+      for (const [coll, tag] of [['quotes', 'Q'], ['invoices', 'B'], ['deliveries', 'N'], ['receipts', 'R']]) {
+        old[coll] = S[coll];
+        S[coll] = Array.from({ length: count }, (_, i) => ({
+          id: `z${tag}${i}`, no: `Z-${tag}-${String(i).padStart(4, '0')}`, date: addDays('2020-01-01', i),
+          status: 'draft', subject: '件名', payer: '宛名', amount: 1000, lines: [{ id: 'l', name: '品目', qty: 1, price: 1000, rate: 10 }],
+        }));
+      }
+      return old;
+    }, { count: step + extra });
+    const rowCount = (list) => page.$$eval(`#list-${list} tbody tr`, (rows) => rows.length);
+    const moreLine = (list) => page.$$eval(`#list-${list} .list-more`, (els) => els.map((e) => e.innerText.replace(/\s+/g, ' ')));
+    try {
+      for (const [list, tag] of [['quotes', 'Q'], ['invoices', 'B'], ['deliveries', 'N'], ['receipts', 'R']]) {
+        await goList(list);
+        assert.equal(await rowCount(list), step, list);
+        assert.deepEqual(await moreLine(list), [`ほかに ${extra}件あります（全 ${step + extra}件） さらに${extra}件を表示`], list);
+        if (list !== 'invoices') {
+          // The footer counts and sums the whole result, not the drawn rows.
+          assert.match(await page.innerText(`#list-${list} tfoot`), new RegExp(`合計 ${step + extra}件\\s+¥${((step + extra) * (list === 'receipts' ? 1000 : 1100)).toLocaleString('en-US')}`), list);
+        }
+
+        await page.click(`#list-${list} [data-act=showMoreRows]`);
+        assert.equal(await rowCount(list), step + extra, `${list} after さらに表示`);
+        assert.deepEqual(await moreLine(list), [], list);
+        assert.equal((await listNos(page, list)).at(-1), `Z-${tag}-0000`);
+
+        // A search reaches rows that were never drawn, and starts again from the first rows.
+        await page.fill(`input[data-list=${list}]`, `z-${tag}-0000`);
+        await page.waitForTimeout(260);
+        assert.deepEqual(await listNos(page, list), [`Z-${tag}-0000`], `${list} search`);
+        await page.fill(`input[data-list=${list}]`, '');
+        await page.waitForTimeout(260);
+        assert.equal(await rowCount(list), step, `${list} search cleared`);
+      }
+      // A status button, too, starts again from the first rows.
+      await goList('quotes');
+      await page.click('#list-quotes [data-act=showMoreRows]');
+      await page.click('#content .seg button:text-is("下書き")');
+      assert.equal(await rowCount('quotes'), step);
+    } finally {
+      await page.evaluate((old) => { Object.assign(S, old); }, kept);
+    }
   });
 
   test('duplicate an invoice: a new draft in the editor, saved with its audit entry', async () => {

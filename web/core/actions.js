@@ -31,9 +31,14 @@ function setMenuSheet(open) {
   document.body.classList.toggle('sheet-open', !!open);
 }
 
-/** A list's status segment: stores the value, marks the pressed button, redraws the list. */
+/**
+ * A list's status segment: stores the value, marks the pressed button, redraws the
+ * list from its first rows.
+ */
 function setFilter(list, val, el) {
-  (FILTERS[list] = FILTERS[list] || {}).status = val;
+  const f = (FILTERS[list] = FILTERS[list] || {});
+  f.status = val;
+  delete f.shown;
   if (el && el.parentElement) {
     for (const b of Array.from(el.parentElement.children)) b.classList.toggle('on', b === el);
   }
@@ -73,10 +78,15 @@ function onPageClick(e) {
 
 const FILTER_TIMERS = {};
 
-/** Stores a filter field's value under its list; typing redraws once after a pause. */
+/**
+ * Stores a filter field's value under its list; typing redraws once after a pause,
+ * from the list's first rows again.
+ */
 function onFilterInput(el, now) {
   const list = el.getAttribute('data-list') || '';
-  (FILTERS[list] = FILTERS[list] || {})[el.getAttribute('data-filter')] = el.value;
+  const f = (FILTERS[list] = FILTERS[list] || {});
+  f[el.getAttribute('data-filter')] = el.value;
+  delete f.shown;
   clearTimeout(FILTER_TIMERS[list]);
   if (now) refreshList(list);
   else FILTER_TIMERS[list] = setTimeout(() => refreshList(list), FILTER_DELAY_MS);

@@ -10,7 +10,8 @@
  *   supersededEnName: string,
  *   initialAdminPassHash: string,
  *   passHashIterations: number,
- *   fontCssUrl: string
+ *   fontCssUrl: string,
+ *   listRows: number
  * }} */
 const OB_CONFIG = Object.freeze({
   // Default company profile: a new document starts with it and migration falls back
@@ -51,4 +52,8 @@ const OB_CONFIG = Object.freeze({
   // Web-font stylesheet for Noto Sans JP / SC; the page falls back to local
   // Japanese fonts without it.
   fontCssUrl: 'https://fonts.googleapis.com/css2?family=Noto+Sans+JP:wght@400;500;700&family=Noto+Sans+SC:wght@400;500;700&display=swap',
+  // Rows a document list draws at first and adds with each "さらに…件を表示": a phone
+  // stays quick with years of documents. Keep it above the batch PDF's 60 documents,
+  // so that a batch always holds exactly the rows on the screen.
+  listRows: 100,
 });

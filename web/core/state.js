@@ -6,7 +6,8 @@ var S = null;
 
 /**
  * Filter values per list: `q` (search text), `status` (chosen segment, "all" when
- * unset) and whatever else a list keeps. Other lists are created on first use.
+ * unset), `shown` (rows a cut list draws after "さらに表示") and whatever else a
+ * list keeps. Other lists are created on first use.
  * @type {Record<string, Record<string, any>>}
  */
 var FILTERS = {

@@ -14,8 +14,11 @@ const MSG_BATCH_FAILED = 'PDFの作成に失敗しました。件数を減らす
 /** Purchase orders as their list shows them, without cancelled ones: by date and number, newest first. */
 function batchPurchases() {
   const q = (FILTERS.purchases && FILTERS.purchases.q) || '';
+  // Suppliers by id, read once instead of once per order.
+  const suppliers = new Map();
+  for (const sp of coll('suppliers')) if (sp && sp.id != null && sp.id !== '' && !suppliers.has(sp.id)) suppliers.set(sp.id, sp);
   const supplierName = (p) => {
-    const sp = findById('suppliers', p.supplierId);
+    const sp = suppliers.get(p.supplierId);
     return (p.supSnap && p.supSnap.name) || (sp && sp.name) || '';
   };
   const key = (p) => String(p.date || '') + '\u0000' + String(p.no || '');

@@ -30,7 +30,12 @@ function paperHolder(html) {
   return holder;
 }
 
-/** One paper drawn to a canvas at scale 2. */
+/**
+ * One paper drawn to a canvas at scale 2. html2canvas copies the whole page, with the
+ * computed style of every element, before it draws; the screen behind the holder
+ * (a list of a hundred rows with their icons) took seconds a paper to copy and is
+ * never drawn, so only the paper's holder is copied from the body.
+ */
 function drawPaper(paper) {
   paper.style.boxShadow = 'none';
   paper.style.margin = '0';
@@ -39,6 +44,7 @@ function drawPaper(paper) {
   return html2canvas(paper, {
     scale: IMAGE_SCALE, backgroundColor: '#ffffff', logging: false, useCORS: true,
     width: w, height: h, windowWidth: w + IMAGE_WINDOW_EXTRA_PX,
+    ignoreElements: (el) => el.parentNode === document.body && !el.contains(paper),
   });
 }
 
@@ -71,13 +77,33 @@ function canvasBlob(canvas, type, quality) {
   });
 }
 
+/**
+ * Gives up a canvas's pixels at once. A paper at scale 2 holds about 14 MB of them,
+ * which would otherwise wait for the next garbage collection; in a batch, many
+ * papers' worth could pile up.
+ */
+function releaseCanvas(canvas) {
+  canvas.width = 0;
+  canvas.height = 0;
+}
+
+/** The canvas exported as the type; the canvas is released, exported or not. @returns {Promise<Blob>} */
+async function exportCanvas(canvas, type, quality) {
+  try {
+    return await canvasBlob(canvas, type, quality);
+  } finally {
+    releaseCanvas(canvas);
+  }
+}
+
 /** The PNG picture of the key's first paper, or null. @returns {Promise<Blob|null>} */
 function renderDocImage(key) {
-  return withPapers(key, async (papers) => canvasBlob(await drawPaper(papers[0]), 'image/png'));
+  return withPapers(key, async (papers) => exportCanvas(await drawPaper(papers[0]), 'image/png'));
 }
 
 /**
- * A JPEG of every paper of the key, in order, with its pixel size.
+ * A JPEG of every paper of the key, in order, with its pixel size. Papers are drawn
+ * one at a time and only the JPEG bytes are kept, so a batch holds one canvas at most.
  * @returns {Promise<{bytes: Uint8Array, w: number, h: number}[]>}
  */
 async function docJpeg(key) {
@@ -85,8 +111,10 @@ async function docJpeg(key) {
     const out = [];
     for (const paper of papers) {
       const canvas = await drawPaper(paper);
-      const blob = await canvasBlob(canvas, 'image/jpeg', IMAGE_JPEG_QUALITY);
-      out.push({ bytes: new Uint8Array(await blob.arrayBuffer()), w: canvas.width, h: canvas.height });
+      const w = canvas.width;
+      const h = canvas.height;
+      const blob = await exportCanvas(canvas, 'image/jpeg', IMAGE_JPEG_QUALITY);
+      out.push({ bytes: new Uint8Array(await blob.arrayBuffer()), w, h });
     }
     return out;
   });

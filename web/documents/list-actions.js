@@ -1,5 +1,5 @@
-// Row actions of the document lists: open, duplicate, delete; and the list buttons of
-// features that are not on the page yet.
+// Row actions of the document lists: open, duplicate, delete; the next rows of a cut
+// list; and the list buttons of features that are not on the page yet.
 
 const DEFAULT_TERM_DAYS = 30;
 
@@ -104,6 +104,7 @@ Object.assign(ACTIONS, {
   delInvoice: (id) => delDoc('invoice', id),
   delDelivery: (id) => delDoc('delivery', id),
   delReceipt: (id) => delDoc('receipt', id),
+  showMoreRows: (id) => showMoreRows(id),
 });
 
 /**

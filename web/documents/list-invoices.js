@@ -59,9 +59,12 @@ function invoiceRow(inv, paid, name, todayIso) {
 function invoiceListHTML() {
   const names = customerNames();
   const todayIso = today();
-  const rows = filteredInvoiceRows().map((h) => invoiceRow(h.inv, h.paid, names.get(h.inv.customerId) || '', todayIso));
+  const hits = filteredInvoiceRows();
+  const drawn = hits.slice(0, listRowLimit('invoices'));
+  const rows = drawn.map((h) => invoiceRow(h.inv, h.paid, names.get(h.inv.customerId) || '', todayIso));
   return listTable(INVOICE_COLS, rows, '',
-    '請求書がありません。「新規請求書」または見積書からの変換で作成できます。');
+    '請求書がありません。「新規請求書」または見積書からの変換で作成できます。',
+    moreRowsLine('invoices', hits.length, drawn.length));
 }
 
 function viewInvoices() {

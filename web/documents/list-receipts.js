@@ -25,10 +25,13 @@ function receiptRow(r) {
 
 function receiptListHTML() {
   const list = filteredReceipts();
+  const drawn = list.slice(0, listRowLimit('receipts'));
+  // The footer counts and sums the whole result, drawn or not.
   let sum = 0;
-  const rows = list.map((r) => { sum += parseNum(r.amount); return receiptRow(r); });
-  return listTable(RECEIPT_COLS, rows, sumFoot(list.length, sum, 2, RECEIPT_COLS.length),
-    '領収書がありません。「新規領収書」から作成してください。');
+  for (const r of list) sum += parseNum(r.amount);
+  return listTable(RECEIPT_COLS, drawn.map(receiptRow), sumFoot(list.length, sum, 2, RECEIPT_COLS.length),
+    '領収書がありません。「新規領収書」から作成してください。',
+    moreRowsLine('receipts', list.length, drawn.length));
 }
 
 function viewReceipts() {

@@ -50,14 +50,44 @@ function custSubjectCell(name, subject) {
 
 /**
  * A list table: columns as [label, width] pairs, the rows' HTML, an optional footer
- * row, and the empty message (HTML) when there are no rows.
+ * row, the empty message (HTML) when there are no rows, and an optional line under
+ * the table (HTML).
  */
-function listTable(cols, rows, foot, emptyHTML) {
+function listTable(cols, rows, foot, emptyHTML, underHTML) {
   if (!rows.length) return '<div class="card list-empty">' + emptyHTML + '</div>';
   return '<div class="card list-card"><table class="list-table"><colgroup>' +
     cols.map(([, w]) => '<col style="width:' + w + '">').join('') + '</colgroup><thead><tr>' +
     cols.map(([label]) => '<th>' + esc(label) + '</th>').join('') + '</tr></thead><tbody>' +
-    rows.join('') + '</tbody>' + (foot || '') + '</table></div>';
+    rows.join('') + '</tbody>' + (foot || '') + '</table></div>' + (underHTML || '');
+}
+
+/**
+ * How many rows of its result the list draws: the first configured rows, and as many
+ * more as "さらに表示" has asked for since the last change of search or status.
+ * Drawing every row of years of documents made typing in the search lag.
+ */
+function listRowLimit(list) {
+  const step = OB_CONFIG.listRows;
+  const asked = Number(FILTERS[list] && FILTERS[list].shown);
+  return asked > step ? asked : step;
+}
+
+/**
+ * The line under a cut table: how many more records match, and the button that draws
+ * the next rows. Empty when every record is drawn.
+ */
+function moreRowsLine(list, total, drawn) {
+  const rest = total - drawn;
+  if (rest <= 0) return '';
+  return '<div class="list-more"><span>ほかに ' + num(rest) + '件あります（全 ' + num(total) + '件）</span>' +
+    '<button type="button" class="btn sm" data-act="showMoreRows" data-id="' + esc(list) + '">さらに' +
+    num(Math.min(rest, OB_CONFIG.listRows)) + '件を表示</button></div>';
+}
+
+/** Draws the next rows of the list. */
+function showMoreRows(list) {
+  (FILTERS[list] = FILTERS[list] || {}).shown = listRowLimit(list) + OB_CONFIG.listRows;
+  refreshList(list);
 }
 
 /** "合計 N件" and the sum, under the amount column (index amountCol of ncols). */
