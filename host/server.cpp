@@ -87,6 +87,9 @@ void configure(httplib::Server& svr, ServerState& state, bool fromLan) {
     ::setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
   });
   svr.set_payload_max_length(kPayloadCeiling);
+  // A reply whose body follows its head in a second write would otherwise wait
+  // for the client's delayed acknowledgement (40 ms on Linux).
+  svr.set_tcp_nodelay(true);
   svr.set_pre_routing_handler([fromLan](const httplib::Request& req, httplib::Response& res) {
     return guardRequest(req, res, fromLan) ? httplib::Server::HandlerResponse::Handled
                                            : httplib::Server::HandlerResponse::Unhandled;

@@ -40,19 +40,27 @@ function sameJson(a, b) {
 function sameShape(a, b) {
   if (a === b) return true;
   if (typeof a !== 'object' || typeof b !== 'object' || a === null || b === null) return false;
-  const isArr = Array.isArray(a);
-  if (isArr !== Array.isArray(b)) return false;
-  if (isArr) {
-    if (a.length !== b.length) return false;
-    for (let i = 0; i < a.length; i++) if (!sameShape(a[i], b[i])) return false;
+  if (Array.isArray(a)) {
+    if (!Array.isArray(b) || a.length !== b.length) return false;
+    for (let i = 0; i < a.length; i++) {
+      const x = a[i];
+      const y = b[i];
+      if (x !== y && !sameShape(x, y)) return false;
+    }
     return true;
   }
-  if (typeof a.toJSON === 'function' || typeof b.toJSON === 'function') return false;
+  if (Array.isArray(b) || typeof a.toJSON === 'function' || typeof b.toJSON === 'function') return false;
   const ka = Object.keys(a);
   const kb = Object.keys(b);
-  if (ka.length !== kb.length) return false;
-  for (let i = 0; i < ka.length; i++) {
-    if (ka[i] !== kb[i] || !sameShape(a[ka[i]], b[ka[i]])) return false;
+  const n = ka.length;
+  if (n !== kb.length) return false;
+  // Equal scalars are settled here, without a call per member.
+  for (let i = 0; i < n; i++) {
+    const k = ka[i];
+    if (k !== kb[i]) return false;
+    const x = a[k];
+    const y = b[k];
+    if (x !== y && !sameShape(x, y)) return false;
   }
   return true;
 }
