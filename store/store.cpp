@@ -5,6 +5,7 @@
 #include <ctime>
 #include <fstream>
 #include <future>
+#include <system_error>
 #include <vector>
 
 #include "store/atomic_file.h"
@@ -94,8 +95,13 @@ Status Store::write(std::string_view bytes) {
   if (bytes.size() < layout::kMinDocumentBytes) return Status::badInput("invalid json");
   // The check runs while the bytes go to disk, which takes longer; the data
   // file is only replaced once the check has passed.
-  std::future<bool> valid =
-      std::async(std::launch::async, [bytes] { return isOneJsonValue(bytes); });
+  auto check = [bytes] { return isOneJsonValue(bytes); };
+  std::future<bool> valid;
+  try {
+    valid = std::async(std::launch::async, check);
+  } catch (const std::system_error&) {
+    valid = std::async(std::launch::deferred, check);  // no thread to spare: check on the way
+  }
   Status written = replaceDataFile(bytes, [&valid] {
     return valid.get() ? Status::ok() : Status::badInput("invalid json");
   });

@@ -64,7 +64,8 @@ class Store {
   // revision it last saw learns whether anyone wrote in between.
   struct Cached;
   Status cachedDocument(std::shared_ptr<Cached>* cached);
-  // After a save: the data file is now `bytes`, known valid, under a new name.
+  // After a save: the data file now holds a version known valid, under a new
+  // revision name given to `revision` when asked.
   void rememberSaved(std::string* revision);
   std::shared_ptr<Cached> cached_;
 
