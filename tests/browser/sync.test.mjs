@@ -196,5 +196,9 @@ describe('sync client', { skip, timeout: 240000 }, () => {
     assert.deepEqual(await a.evaluate(() => [S.customers[2].name, S.items[0].price, S.items[1].price]), ['A社', 123, 456]);
     const doc = await stored(env.host);
     assert.deepEqual([doc.customers[2].name, doc.items[0].price, doc.items[1].price], ['A社', 123, 456]);
+    // No one wrote since a's last save: a keeps its own records, and they are what is stored.
+    assert.equal(await a.evaluate(() => { S.items[2].price = 789; return save(); }), true);
+    assert.deepEqual(await a.evaluate(() => buildPatch(SERVER_BASE, S)), { set: {}, del: {}, obj: {} });
+    assert.equal((await stored(env.host)).items[2].price, 789);
   });
 });
