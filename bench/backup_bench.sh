@@ -40,7 +40,8 @@ JS
 printf '{"company":{"name":"bench"},"items":[],"note":"%s"}' "$(head -c 1000000 /dev/zero | tr '\0' x)" \
   > "$work/data/orbela-data.json"
 
-(cd "$work" && exec ./orbela --server >"$work/out.txt" 2>&1) &
+# The auto-start entry every start writes stays in the scratch folder.
+(cd "$work" && XDG_CONFIG_HOME="$work/xdg-config" exec ./orbela --server >"$work/out.txt" 2>&1) &
 pid=$!
 port=""
 for _ in $(seq 1 100); do

@@ -34,6 +34,9 @@ ServerProcess::ServerProcess() {
     ::dup2(fds[1], 1);
     ::close(fds[0]);
     std::string exe = (dir_.path() / "orbela").string();
+    // Every start writes the login auto-start entry; it belongs in the scratch
+    // folder, not in the desktop session of whoever runs the benchmarks.
+    ::setenv("XDG_CONFIG_HOME", (dir_.path() / "xdg-config").c_str(), 1);
     ::execl(exe.c_str(), exe.c_str(), "--server", static_cast<char*>(nullptr));
     ::_exit(127);
   }
