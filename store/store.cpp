@@ -20,10 +20,12 @@ namespace {
 
 Status makeDirs(const fs::path& path) {
   std::error_code ec;
-  fs::create_directories(path, ec);
+  const bool made = fs::create_directories(path, ec);
   if (ec) return Status::internal("mkdir " + path.string() + ": " + ec.message());
   // create_directories leaves the mode to the umask; folders are always 0755.
-  fs::permissions(path, layout::kDirPerms, ec);
+  // Only new ones: a chmod on every save changes the folder's inode, which the
+  // save's directory sync then has to write out too.
+  if (made) fs::permissions(path, layout::kDirPerms, ec);
   return Status::ok();
 }
 
