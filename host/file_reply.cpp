@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "host/http_util.h"
-#include "store/attachments.h"
+#include "store/dir_files.h"
 
 namespace orbela::host {
 namespace fs = std::filesystem;

@@ -5,6 +5,7 @@
 #include <chrono>
 #include <set>
 
+#include "store/dir_files.h"
 #include "store/layout.h"
 #include "store/temp_file.h"
 #include "store/time_stamp.h"
@@ -61,38 +62,14 @@ bool pathTaken(const fs::path& p) {
   return fs::exists(fs::symlink_status(p, ec));
 }
 
-struct Entry {
-  std::string name;
-  fs::path path;
-  int64_t size;
-  int64_t mtime;
-};
-
 // Regular files of the folder that no operation ignores.
-std::vector<Entry> regularFiles(const fs::path& dir) {
-  std::vector<Entry> out;
-  std::error_code ec;
-  for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
-    std::string name = it->path().filename().string();
-    if (name.empty() || name[0] == '.') continue;
-    std::error_code fe;
-    fs::file_status st = it->symlink_status(fe);
-    if (fe || !fs::is_regular_file(st)) continue;
-    uintmax_t size = it->file_size(fe);
-    if (fe) continue;
-    fs::file_time_type mtime = it->last_write_time(fe);
-    if (fe) continue;
-    out.push_back({std::move(name), it->path(), static_cast<int64_t>(size), unixSeconds(mtime)});
-  }
-  return out;
+std::vector<DirFile> regularFiles(const fs::path& dir) {
+  std::vector<DirFile> files = regularFilesIn(dir);
+  std::erase_if(files, [](const DirFile& f) { return f.name.empty() || f.name[0] == '.'; });
+  return files;
 }
 
 }  // namespace
-
-int64_t unixSeconds(fs::file_time_type t) {
-  auto sys = std::chrono::file_clock::to_sys(t);
-  return std::chrono::floor<std::chrono::seconds>(sys).time_since_epoch().count();
-}
 
 bool isConfinedElement(std::string_view element) {
   return !element.empty() && element[0] != '.' &&
@@ -190,7 +167,7 @@ void attRemove(const Store& store, std::string_view name) {
 std::vector<AttFile> attList(const Store& store) {
   (void)store.ensure();
   std::vector<AttFile> files;
-  for (Entry& e : regularFiles(store.attDir())) {
+  for (DirFile& e : regularFiles(store.attDir())) {
     files.push_back({std::move(e.name), e.size, e.mtime});
   }
   std::sort(files.begin(), files.end(),
@@ -216,7 +193,7 @@ AttGcResult attGC(const Store& store, const std::vector<std::string>& keep,
     std::string_view element = lastPathElement(trimmed(entry));
     if (!element.empty() && element != ".") kept.emplace(element);
   }
-  for (const Entry& e : regularFiles(store.attDir())) {
+  for (const DirFile& e : regularFiles(store.attDir())) {
     if (kept.count(e.name)) continue;
     if (minAgeSeconds > 0 && now - e.mtime < minAgeSeconds) continue;
     std::error_code ec;

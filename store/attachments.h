@@ -80,7 +80,4 @@ AttGcResult attGC(const Store& store, const std::vector<std::string>& keep,
 // attachment is never replaced (that counts as success).
 Status attRestore(const Store& store, std::string_view entryName, std::string_view bytes);
 
-// Modification time in whole seconds since 1970 UTC.
-int64_t unixSeconds(std::filesystem::file_time_type t);
-
 }  // namespace orbela::store

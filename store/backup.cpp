@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "store/attachments.h"
+#include "store/dir_files.h"
 #include "store/json_check.h"
 #include "store/layout.h"
 #include "store/temp_file.h"
@@ -179,19 +180,10 @@ std::string backupKind(std::string_view name) {
 std::vector<BackupFile> listBackups(const Store& store, size_t limit) {
   (void)store.ensure();
   std::vector<BackupFile> files;
-  std::error_code ec;
-  for (fs::directory_iterator it(store.bakDir(), ec), end; !ec && it != end; it.increment(ec)) {
-    std::string name = it->path().filename().string();
-    if (!isBackupFileName(name)) continue;
-    std::error_code fe;
-    fs::file_status st = it->symlink_status(fe);
-    if (fe || !fs::is_regular_file(st)) continue;
-    uintmax_t size = it->file_size(fe);
-    if (fe) continue;
-    fs::file_time_type mtime = it->last_write_time(fe);
-    if (fe) continue;
-    std::string kind = backupKind(name);
-    files.push_back({std::move(name), static_cast<int64_t>(size), unixSeconds(mtime), kind});
+  for (DirFile& f : regularFilesIn(store.bakDir())) {
+    if (!isBackupFileName(f.name)) continue;
+    std::string kind = backupKind(f.name);
+    files.push_back({std::move(f.name), f.size, f.mtime, std::move(kind)});
   }
   std::sort(files.begin(), files.end(), [](const BackupFile& a, const BackupFile& b) {
     return a.mtime != b.mtime ? a.mtime > b.mtime : a.name > b.name;

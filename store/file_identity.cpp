@@ -1,6 +1,10 @@
 #include "store/file_identity.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 
 namespace orbela::store {
 
@@ -22,10 +26,29 @@ std::optional<FileIdentity> identityOf(const std::filesystem::path& path) {
   return fromStat(info);
 }
 
-std::optional<FileIdentity> identityOfOpen(int fd) {
+std::string readWithIdentity(const std::filesystem::path& path, size_t padding,
+                             std::optional<FileIdentity>* id) {
+  id->reset();
+  std::string bytes;
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return bytes;
   struct stat info;
-  if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) return std::nullopt;
-  return fromStat(info);
+  if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode)) {
+    *id = fromStat(info);
+    bytes.reserve(static_cast<size_t>(info.st_size) + padding);
+    char chunk[1 << 16];
+    for (;;) {
+      const ssize_t got = ::read(fd, chunk, sizeof chunk);
+      if (got < 0 && errno == EINTR) continue;
+      if (got < 0) bytes.clear(), id->reset();
+      if (got <= 0) break;
+      bytes.append(chunk, static_cast<size_t>(got));
+    }
+  }
+  ::close(fd);
+  // Written to while we read: not the file the identity describes.
+  if (*id && bytes.size() != (*id)->size) id->reset();
+  return bytes;
 }
 
 }  // namespace orbela::store

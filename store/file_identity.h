@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <optional>
+#include <string>
 
 namespace orbela::store {
 
@@ -15,7 +16,10 @@ struct FileIdentity {
 };
 
 std::optional<FileIdentity> identityOf(const std::filesystem::path& path);
-// Of an open file descriptor, for a file read through it.
-std::optional<FileIdentity> identityOfOpen(int fd);
+// A file's bytes, with room for `padding` more, and the identity of the file
+// they came from. Empty when it is missing, not a regular file or unreadable;
+// `id` is left empty too when the file changed while it was read.
+std::string readWithIdentity(const std::filesystem::path& path, size_t padding,
+                             std::optional<FileIdentity>* id);
 
 }  // namespace orbela::store

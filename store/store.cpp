@@ -3,12 +3,12 @@
 #include <algorithm>
 #include <cstdio>
 #include <ctime>
-#include <fstream>
 #include <future>
 #include <system_error>
 #include <vector>
 
 #include "store/atomic_file.h"
+#include "store/file_identity.h"
 #include "store/json_check.h"
 #include "store/layout.h"
 #include "store/text.h"
@@ -71,21 +71,9 @@ Status Store::ensure() const {
 
 std::string Store::read() const {
   (void)ensure();
-  std::ifstream in(dataFile_, std::ios::binary);
-  if (!in) return {};
-  // The size is only a hint: the file may be replaced between the two calls,
-  // and the stream keeps reading the version it opened.
-  std::error_code ec;
-  auto hint = fs::file_size(dataFile_, ec);
-  std::string bytes;
-  if (!ec) bytes.reserve(static_cast<size_t>(hint) + layout::kReadPadding);
-  char chunk[1 << 16];
-  while (in.read(chunk, sizeof chunk) || in.gcount() > 0) {
-    bytes.append(chunk, static_cast<size_t>(in.gcount()));
-  }
-  // A directory or a read error counts as no data.
-  if (in.bad()) return {};
-  return bytes;
+  std::optional<FileIdentity> unused;
+  // A folder or a read error counts as no data.
+  return readWithIdentity(dataFile_, layout::kReadPadding, &unused);
 }
 
 std::string Store::load() {

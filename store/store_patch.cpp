@@ -1,8 +1,4 @@
 // Store::patch: the read-merge-write of a patch under the store lock.
-#include <fcntl.h>
-#include <unistd.h>
-
-#include <cerrno>
 #include <chrono>
 
 #include "store/file_identity.h"
@@ -20,34 +16,6 @@ struct Store::Cached {
   std::string revision;
   IndexedDoc doc;  // without text until a patch needs it
 };
-
-namespace {
-
-// The data file's bytes, padded for the parser, with the identity of the
-// file they came from; empty when it is missing or unreadable.
-std::string readIdentified(const std::filesystem::path& path, std::optional<FileIdentity>* id) {
-  std::string bytes;
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return bytes;
-  *id = identityOfOpen(fd);
-  if (*id) {
-    bytes.reserve((*id)->size + layout::kReadPadding);
-    char chunk[1 << 16];
-    for (;;) {
-      const ssize_t got = ::read(fd, chunk, sizeof chunk);
-      if (got < 0 && errno == EINTR) continue;
-      if (got < 0) bytes.clear(), id->reset();
-      if (got <= 0) break;
-      bytes.append(chunk, static_cast<size_t>(got));
-    }
-  }
-  ::close(fd);
-  // Written to while we read: not the file the identity describes.
-  if (*id && bytes.size() != (*id)->size) id->reset();
-  return bytes;
-}
-
-}  // namespace
 
 void Store::rememberSaved(std::string* revision) {
   auto saved = std::make_shared<Cached>();
@@ -70,7 +38,7 @@ Status Store::cachedDocument(std::shared_ptr<Cached>* cached) {
   cached_.reset();
   (void)ensure();
   std::optional<FileIdentity> id;
-  auto bytes = std::make_shared<std::string>(readIdentified(dataFile_, &id));
+  auto bytes = std::make_shared<std::string>(readWithIdentity(dataFile_, layout::kReadPadding, &id));
   if (bytes->empty()) return Status::notFound("no data");
   const bool known = saved && id == saved->file;
   // Someone else may have written this file: it is checked whole once, so

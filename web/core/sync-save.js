@@ -176,9 +176,14 @@ function copyReusing(next, prev) {
   for (const key of Object.keys(next)) {
     const value = next[key];
     if (PATCH_COLLECTIONS.includes(key) && Array.isArray(value)) out[key] = copyRecords(value, asList(prev && prev[key]));
-    else out[key] = prev && sameJson(prev[key], value) && prev[key] !== value ? prev[key] : obClone(value);
+    else out[key] = reuseOrCopy(prev && prev[key], value);
   }
   return out;
+}
+
+/** `mine` when it has the same JSON text as `value` (and is not that object), else a copy of `value`. */
+function reuseOrCopy(mine, value) {
+  return mine !== undefined && mine !== value && sameJson(mine, value) ? mine : obClone(value);
 }
 
 /**
@@ -199,7 +204,7 @@ function keepOwnRecords(next, prev) {
     } else if (WHOLE_KEYS.includes(key) && key !== 'meta' && mine !== undefined) {
       out[key] = mine;
     } else {
-      out[key] = prev && sameJson(mine, value) && mine !== value ? mine : obClone(value);
+      out[key] = reuseOrCopy(mine, value);
     }
   }
   return out;

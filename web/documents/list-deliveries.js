@@ -26,14 +26,8 @@ function deliveryRow(r, names) {
 function deliveryListHTML() {
   const list = filteredDeliveries();
   const names = customerNames();
-  const drawn = list.slice(0, listRowLimit('deliveries'));
-  // The footer counts and sums the whole result, drawn or not.
-  let sum = 0;
-  for (const r of list) sum += docTotals(r).total;
-  return listTable(DELIVERY_COLS, drawn.map((r) => deliveryRow(r, names)),
-    sumFoot(list.length, sum, 2, DELIVERY_COLS.length),
-    '納品書がありません。「新規納品書」から作成してください。',
-    moreRowsLine('deliveries', list.length, drawn.length));
+  return summedListTable('deliveries', DELIVERY_COLS, list, (r) => deliveryRow(r, names), (r) => docTotals(r).total,
+    '納品書がありません。「新規納品書」から作成してください。');
 }
 
 function viewDeliveries() {

@@ -36,14 +36,8 @@ function quoteListHTML() {
   const list = filteredQuotes();
   const names = customerNames();
   const todayIso = today();
-  const drawn = list.slice(0, listRowLimit('quotes'));
-  // The footer counts and sums the whole result, drawn or not.
-  let sum = 0;
-  for (const r of list) sum += docTotals(r).total;
-  return listTable(QUOTE_COLS, drawn.map((r) => quoteRow(r, names, todayIso)),
-    sumFoot(list.length, sum, 2, QUOTE_COLS.length),
-    '該当する見積書がありません。<br>「新規見積書」から作成してください。',
-    moreRowsLine('quotes', list.length, drawn.length));
+  return summedListTable('quotes', QUOTE_COLS, list, (r) => quoteRow(r, names, todayIso), (r) => docTotals(r).total,
+    '該当する見積書がありません。<br>「新規見積書」から作成してください。');
 }
 
 function viewQuotes() {

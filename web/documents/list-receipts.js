@@ -25,13 +25,8 @@ function receiptRow(r) {
 
 function receiptListHTML() {
   const list = filteredReceipts();
-  const drawn = list.slice(0, listRowLimit('receipts'));
-  // The footer counts and sums the whole result, drawn or not.
-  let sum = 0;
-  for (const r of list) sum += parseNum(r.amount);
-  return listTable(RECEIPT_COLS, drawn.map(receiptRow), sumFoot(list.length, sum, 2, RECEIPT_COLS.length),
-    '領収書がありません。「新規領収書」から作成してください。',
-    moreRowsLine('receipts', list.length, drawn.length));
+  return summedListTable('receipts', RECEIPT_COLS, list, receiptRow, (r) => parseNum(r.amount),
+    '領収書がありません。「新規領収書」から作成してください。');
 }
 
 function viewReceipts() {

@@ -90,6 +90,19 @@ function showMoreRows(list) {
   refreshList(list);
 }
 
+/**
+ * A document list's table with its footer: the first rows of `list` drawn by `row`,
+ * the footer counting and summing (`amountOf`) the whole result, drawn or not, and
+ * the line for the rows not drawn.
+ */
+function summedListTable(name, cols, list, row, amountOf, emptyHTML) {
+  const drawn = list.slice(0, listRowLimit(name));
+  let sum = 0;
+  for (const r of list) sum += amountOf(r);
+  return listTable(cols, drawn.map(row), sumFoot(list.length, sum, 2, cols.length), emptyHTML,
+    moreRowsLine(name, list.length, drawn.length));
+}
+
 /** "合計 N件" and the sum, under the amount column (index amountCol of ncols). */
 function sumFoot(count, sum, amountCol, ncols) {
   const before = amountCol > 1 ? '<td colspan="' + (amountCol - 1) + '"></td>' : '';
