@@ -13,7 +13,7 @@ import { ROOT } from './page-order.mjs';
 
 function pageHasher() {
   const ctx = vm.createContext({ TextEncoder, crypto: webcrypto });
-  for (const f of ['web/core/config.js', 'web/core/password-hash.js']) {
+  for (const f of ['web/core/config.js', 'web/users/password-hash.js']) {
     vm.runInContext(readFileSync(join(ROOT, f), 'utf8'), ctx, { filename: f });
   }
   return vm.runInContext('hashPassword', ctx);
