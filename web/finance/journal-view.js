@@ -40,8 +40,7 @@ function journalVoucherRows(v) {
 function journalTableHTML() {
   const month = (FILTERS.journal && FILTERS.journal.month) || '';
   JRN_MONTH = month;
-  const all = allVouchers();
-  const list = month ? all.filter((v) => monthOf(v.date) === month) : all;
+  const list = allVouchers(month);
   if (!list.length) return '<div class="card list-empty">仕訳がありません</div>';
   const drawn = list.slice(0, listRowLimit('journal'));
   const head = ['伝票', '日付', '借方科目', '借方', '貸方科目', '貸方', '税区分', '操作'];

@@ -53,34 +53,40 @@ function paymentVoucher(p, n, acc, invoices, names) {
   };
 }
 
-/** By date ascending; records of one date keep their stored order. */
-function byDate(list) {
-  return list.filter(Boolean).slice().sort((a, b) => String(a.date || '').localeCompare(String(b.date || '')));
+/** Plain order of two texts (ISO dates and voucher numbers need no locale rules, which are slow). */
+function cmpText(a, b) {
+  return a < b ? -1 : a > b ? 1 : 0;
 }
 
-function deriveAutoVouchers() {
+/** By date ascending; records of one date keep their stored order. */
+function byDate(list) {
+  return list.filter(Boolean).sort((a, b) => cmpText(String(a.date || ''), String(b.date || '')));
+}
+
+/** The derived vouchers; with a month, only those of that month (numbered as among all). */
+function deriveAutoVouchers(month) {
   const acc = accountOf();
   const names = customerNames();
   /** @type {Map<string, any>} */
   const invoices = new Map();
   for (const inv of coll('invoices')) if (inv && !invoices.has(inv.id)) invoices.set(inv.id, inv);
+  const inMonth = (r) => !month || monthOf(r.date) === month;
   const out = [];
-  byDate(coll('invoices')).forEach((inv, i) => out.push(salesVoucher(inv, i + 1, acc, names)));
-  byDate(coll('payments')).forEach((p, i) => out.push(paymentVoucher(p, i + 1, acc, invoices, names)));
+  byDate(coll('invoices')).forEach((inv, i) => { if (inMonth(inv)) out.push(salesVoucher(inv, i + 1, acc, names)); });
+  byDate(coll('payments')).forEach((p, i) => { if (inMonth(p)) out.push(paymentVoucher(p, i + 1, acc, invoices, names)); });
   return out;
 }
 
-/** Every voucher, derived and manual, by date and then by voucher number as text. */
-function allVouchers() {
-  const manual = coll('journal').filter(Boolean).map((v) => (v.source ? v : Object.assign({}, v, { source: 'manual' })));
-  const all = deriveAutoVouchers().concat(manual);
-  return all.sort((a, b) => {
-    const d = String(a.date || '').localeCompare(String(b.date || ''));
-    if (d) return d;
-    const x = String(a.voucher || '');
-    const y = String(b.voucher || '');
-    return x < y ? -1 : x > y ? 1 : 0;
-  });
+/**
+ * Every voucher, derived and manual, by date and then by voucher number as text;
+ * with a month, only the vouchers of that month (numbered as among all).
+ */
+function allVouchers(month) {
+  const inMonth = (v) => !month || monthOf(v.date) === month;
+  const manual = [];
+  for (const v of coll('journal')) if (v && inMonth(v)) manual.push(v.source ? v : Object.assign({}, v, { source: 'manual' }));
+  const all = deriveAutoVouchers(month).concat(manual);
+  return all.sort((a, b) => cmpText(String(a.date || ''), String(b.date || '')) || cmpText(String(a.voucher || ''), String(b.voucher || '')));
 }
 
 function voucherLines(v) {
