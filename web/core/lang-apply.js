@@ -4,13 +4,15 @@
 
 /** The frame's text nodes with their Japanese text, recorded once at boot. */
 const STATIC_NODES = [];
-/** The frame's translated attributes: [element, attribute name, Japanese value]. */
+/** The frame's elements that carry a title or placeholder. */
 const STATIC_ATTRS = [];
 /** The frame parts whose texts are written in the page's markup. */
 const STATIC_ROOTS = ['sideNav', 'tabBar', 'menuSheet', 'topbar', 'loginRoot', 'resetRoot'];
 const LANG_ATTRS = ['placeholder', 'title'];
 /** Text nodes this page translated, with what it wrote: a second pass leaves them be. */
 let TR_WRITTEN = new WeakMap();
+/** Element → { attribute: [Japanese, translation written] }, to put the Japanese back. */
+let TR_ATTRS = new WeakMap();
 
 /** Records the frame's Japanese texts, before anything is translated. */
 function snapshotStatic() {
@@ -22,9 +24,7 @@ function snapshotStatic() {
     for (let n = walker.nextNode(); n; n = walker.nextNode()) {
       if (n.nodeValue.trim()) STATIC_NODES.push([n, n.nodeValue]);
     }
-    for (const el of [root, ...Array.from(root.querySelectorAll('[title],[placeholder]'))]) {
-      for (const a of LANG_ATTRS) if (el.hasAttribute(a)) STATIC_ATTRS.push([el, a, el.getAttribute(a)]);
-    }
+    for (const el of root.querySelectorAll('[title],[placeholder]')) STATIC_ATTRS.push(el);
   }
 }
 
@@ -41,10 +41,24 @@ function translateAttrs(el) {
   for (const a of LANG_ATTRS) {
     const v = el.getAttribute(a);
     if (!v) continue;
+    const had = TR_ATTRS.get(el);
+    if (had && had[a] && had[a][1] === v) continue;
     const t = v.trim();
     const out = trText(t);
-    if (out !== t) el.setAttribute(a, out);
+    if (out === t) continue;
+    el.setAttribute(a, out);
+    const seen = TR_ATTRS.get(el) || {};
+    seen[a] = [v, out];
+    TR_ATTRS.set(el, seen);
   }
+}
+
+/** Puts back the Japanese of attributes still holding what translation wrote there. */
+function restoreAttrs(el) {
+  const seen = TR_ATTRS.get(el);
+  if (!seen) return;
+  for (const a of Object.keys(seen)) if (el.getAttribute(a) === seen[a][1]) el.setAttribute(a, seen[a][0]);
+  TR_ATTRS.delete(el);
 }
 
 function translateTextNode(n) {
@@ -85,7 +99,7 @@ function applyLangScope(root) {
 /** Brings the whole page to the interface language, from the frame's Japanese. */
 function applyLang() {
   for (const [n, ja] of STATIC_NODES) n.nodeValue = ja;
-  for (const [el, a, ja] of STATIC_ATTRS) el.setAttribute(a, ja);
+  for (const el of STATIC_ATTRS) restoreAttrs(el);
   const chip = document.getElementById('chipToday');
   if (chip) chip.textContent = todayChipText();
   if (LANG === 'ja') return;
@@ -153,7 +167,9 @@ function openLangMenu() {
 
 function closeLangMenu() {
   const pop = document.getElementById('langPop');
-  if (pop) pop.hidden = true;
+  if (!pop || pop.hidden) return;
+  pop.hidden = true;
+  pop.innerHTML = '';
 }
 
 /** A choice from the language menu: switch, then say so in the new language. */
