@@ -79,7 +79,11 @@ function translateTree(el) {
     if (n.nodeType === 3) translateTextNode(n);
     else if (n.nodeType === 1) {
       const child = /** @type {Element} */ (n);
-      if (keepsOwnText(child)) continue;
+      if (keepsOwnText(child)) {
+        // a text area's content is what the user typed; its hint is ours
+        if (child.tagName === 'TEXTAREA') translateAttrs(child);
+        continue;
+      }
       if (child.tagName === 'OPTION' && !child.hasAttribute('value')) child.setAttribute('value', child.textContent.trim());
       if (child.hasAttribute('title') || child.hasAttribute('placeholder')) translateAttrs(child);
       translateTree(child);

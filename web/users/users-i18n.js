@@ -32,7 +32,7 @@ i18nRows([
   ['コードを知っている人なら誰でもパスワードを再設定できます。他の人に教えないでください。', '知道此码的人都能重置密码，请勿告诉他人。', 'Anyone who knows the code can reset passwords. Do not share it.', '코드를 아는 사람은 누구나 비밀번호를 재설정할 수 있습니다. 다른 사람에게 알려 주지 마세요.', 'Ai biết mã đều đặt lại được mật khẩu. Đừng chia sẻ mã.'],
   ['コードを表示', '显示代码', 'Show code', '코드 표시', 'Hiện mã'],
   ['コードを保存', '保存代码', 'Save code', '코드 저장', 'Lưu mã'],
-  ['文字以上。変更後もログイン状態は保持されます。', '个字符以上。修改后仍保持登录状态。', 'characters or more. You stay signed in after the change.', '자 이상. 변경 후에도 로그인 상태가 유지됩니다.', 'ký tự trở lên. Bạn vẫn đăng nhập sau khi đổi.'],
+  ['6文字以上。変更後もログイン状態は保持されます。', '至少6个字符。修改后仍保持登录状态。', 'At least 6 characters. You stay signed in after the change.', '6자 이상. 변경 후에도 로그인 상태가 유지됩니다.', 'Ít nhất 6 ký tự. Bạn vẫn đăng nhập sau khi đổi.'],
   ['を削除します。よろしいですか？', '将被删除。确定吗？', 'will be deleted. Continue?', '을(를) 삭제합니다. 괜찮습니까?', 'sẽ bị xóa. Tiếp tục?'],
   ['ログイン中のユーザー（', '将从当前登录用户（', 'Sign out the current user (', '로그인 중인 사용자(', 'Đăng xuất người dùng hiện tại ('],
   ['）からログアウトします。よろしいですか？', '）退出登录。确定吗？', ')?', ')에서 로그아웃합니다. 괜찮습니까?', ')?'],
