@@ -92,3 +92,36 @@ i18nToasts({
   '科目を追加しました': { zh: '已添加科目', en: 'Account added', ko: '계정을 추가했습니다', vi: 'Đã thêm tài khoản' },
   '科目を更新しました': { zh: '已更新科目', en: 'Account updated', ko: '계정을 갱신했습니다', vi: 'Đã cập nhật tài khoản' },
 });
+
+// The tax accountant screen.
+i18nRows([
+  ['税理士連携', '税务师协作', 'Tax accountant', '세무사 연계', 'Gửi kế toán thuế'],
+  ['月次仕訳・消費税集計（税理士事務所へ提出できます）', '月度分录・消费税汇总（可提交给税务师事务所）', 'Monthly journal and consumption-tax summary for your tax accountant', '월별 분개·소비세 집계(세무사 사무소에 제출 가능)', 'Bút toán tháng và tổng hợp thuế tiêu dùng để gửi kế toán thuế'],
+  ['仕訳帳CSV', '日记账CSV', 'Journal CSV', '분개장 CSV', 'CSV sổ nhật ký'],
+  ['消費税集計CSV', '消费税汇总CSV', 'Tax summary CSV', '소비세 집계 CSV', 'CSV tổng hợp thuế'],
+  ['得意先別売上CSV', '按客户销售CSV', 'Sales by customer CSV', '거래처별 매출 CSV', 'CSV doanh thu theo khách hàng'],
+  ['対象月 請求額', '本月请求额', 'Invoiced this month', '대상 월 청구액', 'Hóa đơn trong tháng'],
+  ['消費税（仮受）', '消费税（暂收）', 'Consumption tax (received)', '소비세(가수)', 'Thuế tiêu dùng (tạm thu)'],
+  ['入金額', '收款额', 'Received', '입금액', 'Đã thu'],
+  ['仕訳行数', '分录行数', 'Journal rows', '분개 행 수', 'Số dòng bút toán'],
+  ['請求書ベース', '基于请求书', 'From invoices', '청구서 기준', 'Theo hóa đơn'],
+  ['税抜売上', '税前销售', 'Net sales', '세전 매출', 'Doanh thu chưa thuế'],
+  ['税込', '含税', 'Incl. tax', '세금 포함', 'Gồm thuế'],
+  ['課税売上 10%', '应税销售 10%', 'Taxable sales 10%', '과세 매출 10%', 'Doanh thu chịu thuế 10%'],
+  ['課税売上 8%（軽減）', '应税销售 8%（减轻）', 'Taxable sales 8% (reduced)', '과세 매출 8%(경감)', 'Doanh thu chịu thuế 8% (giảm)'],
+  ['非課税・不課税', '免税・不征税', 'Exempt / not taxable', '비과세·불과세', 'Miễn thuế / không chịu thuế'],
+  ['勘定科目（設定で変更できます）', '会计科目（可在设置中更改）', 'Accounts (change them in Settings)', '계정 과목(설정에서 변경 가능)', 'Tài khoản (đổi trong Cài đặt)'],
+  ['売上高10%', '销售额10%', 'Sales 10%', '매출액 10%', 'Doanh thu 10%'],
+  ['売上高8%', '销售额8%', 'Sales 8%', '매출액 8%', 'Doanh thu 8%'],
+  ['設定を開く', '打开设置', 'Open settings', '설정 열기', 'Mở cài đặt'],
+  ['CSVは複式仕訳（同一伝票番号で複数行）です。弥生会計・freee・マネーフォワード等へ取り込む際は、科目名と税区分のマッピングを会計ソフト側で確認してください。', 'CSV为复式分录（同一凭证号多行）。导入弥生会计、freee、Money Forward等时，请在会计软件中确认科目名称和税务类别的对应关系。', 'The CSV is double-entry (several rows per voucher number). When importing into Yayoi, freee, Money Forward and the like, check how account names and tax categories map in that software.', 'CSV는 복식 분개(같은 전표 번호로 여러 행)입니다. 야요이 회계·freee·머니포워드 등에 가져올 때는 계정명과 세금 구분의 매핑을 회계 소프트웨어에서 확인하세요.', 'CSV là bút toán kép (nhiều dòng cùng số chứng từ). Khi nhập vào Yayoi, freee, Money Forward…, hãy kiểm tra cách ánh xạ tên tài khoản và loại thuế trong phần mềm đó.'],
+  ['仕訳プレビュー', '分录预览', 'Journal preview', '분개 미리보기', 'Xem trước bút toán'],
+  ['この月の請求・入金がありません', '本月没有请求和收款', 'No invoices or payments this month', '이 달의 청구·입금이 없습니다', 'Không có hóa đơn hay khoản thu trong tháng này'],
+]);
+
+i18nRuleRows([
+  [/^消費税集計（(\d{4})\/(\d{2})）$/, '消费税汇总（$1/$2）', 'Consumption tax ($1/$2)', '소비세 집계($1/$2)', 'Tổng hợp thuế ($2/$1)'],
+  [/^([\d,]+)行（先頭12行）$/, '$1 行（前12行）', '$1 rows (first 12)', '$1행(처음 12행)', '$1 dòng (12 dòng đầu)'],
+  [/^10% ([\d,-]+)／8% ([\d,-]+)$/, null, '10% $1 / 8% $2', null, null],
+  [/^税抜売上 ([\d,-]+)円$/, '税前销售 $1 日元', 'Net sales ¥$1', '세전 매출 $1엔', 'Doanh thu chưa thuế ¥$1'],
+]);
