@@ -2,9 +2,9 @@
 // Web benchmark of the bookkeeping screens on a company's ten years (the generator's
 // ten-years preset), in Debian's chromium: drawing the journal of one month, the
 // journal of all months (its first vouchers), the ledger of 普通預金 and the chart of
-// accounts with its trial balance, each from the route change to the laid-out
+// accounts with its trial balance, the reports and the tax accountant's month, each from the route change to the laid-out
 // screen, against one JSON.parse of the same document in the same page.
-// Target: each at most 0.3×.
+// Targets: 0.3× each, the tax accountant's month 0.1×.
 import { mkdtempSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
@@ -22,7 +22,11 @@ const SCREENS = [
   ['journal, all months', 'journal', { journal: {} }],
   ['ledger of 普通預金', 'ledger', { ledger: { acc: '普通預金' } }],
   ['chart with trial balance', 'accounts', {}],
+  ['reports', 'reports', { reports: {} }],
+  ['tax accountant, one month', 'tax', { tax: { month: '2025-03' } }],
 ];
+/** Targets per screen where they differ from the bookkeeping screens'. */
+const TARGETS = { 'tax accountant, one month': 0.1 };
 
 const dir = mkdtempSync(join(tmpdir(), 'orbela-bench-finance-'));
 let browser;
@@ -62,13 +66,14 @@ try {
   const parse = median(rounds.map((r) => r.parse));
   console.log(`web bench: bookkeeping on ten years (${(Buffer.byteLength(text) / 1048576).toFixed(1)} MiB, ${counts.vouchers} vouchers of which ${counts.manual} manual), chromium, median of ${ROUNDS}`);
   console.log(`  baseline  JSON.parse of the document            1.00×  (${parse.toFixed(0)} ms)`);
-  let worst = 0;
+  const missed = [];
   for (const [label] of SCREENS) {
     const r = median(rounds.map((x) => x[label])) / parse;
-    worst = Math.max(worst, r);
-    console.log(`  draw      ${label.padEnd(36)} ${r.toFixed(2)}×`);
+    const target = TARGETS[label] || TARGET;
+    if (r > target) missed.push(label);
+    console.log(`  draw      ${label.padEnd(36)} ${r.toFixed(2)}×  (target ${target}×)`);
   }
-  console.log(`  target    each at most ${TARGET}× JSON.parse: ${worst <= TARGET ? 'met' : 'NOT MET'} (worst ${worst.toFixed(2)}×)`);
+  console.log(`  targets   ${missed.length ? 'NOT MET: ' + missed.join(', ') : 'met'}`);
 } finally {
   if (browser) await browser.close();
   rmSync(dir, { recursive: true, force: true });
