@@ -119,7 +119,7 @@ const LIST_ACTION_FALLBACKS = {
   newInvoice: () => go('invoice-edit/new'),
   newDelivery: () => go('delivery-edit/new'),
 };
-const NOT_YET_ACTIONS = ['openTplList', 'exportCSV', 'newReceipt', 'editReceipt', 'addPayment', 'quoteToInvoice'];
+const NOT_YET_ACTIONS = ['exportCSV'];
 const NOT_YET_MSG = 'この機能はまだ利用できません（準備中です）';
 
 for (const [name, fn] of Object.entries(LIST_ACTION_FALLBACKS)) if (!ACTIONS[name]) ACTIONS[name] = fn;
