@@ -1,5 +1,5 @@
 #!/usr/bin/env node
-// Web benchmark: converting and paying on a large data document, in Debian's chromium.
+// Web benchmark: converting and paying on the ten-year data document, in Debian's chromium.
 // Each action is timed from its call through the confirmation or the form's submit up
 // to the save it ends with (save, render and navigation are left out: they are
 // measured elsewhere), against one JSON.parse of the document's text in the same run.
@@ -12,9 +12,8 @@ import { pathToFileURL } from 'node:url';
 import { chromium } from 'playwright-core';
 import { buildPage } from '../../tools/build-page.mjs';
 import { CHROMIUM, CHROMIUM_ARGS, offline, startSignedIn } from '../../tests/browser/harness.mjs';
-import { generateText } from '../gen-data.mjs';
+import { PRESETS, generateText } from '../gen-data.mjs';
 
-const MB = Number(process.env.BENCH_MB || 20);
 const ROUNDS = Number(process.env.BENCH_ROUNDS || 7);
 const TARGET = 0.05;
 
@@ -25,7 +24,7 @@ let browser;
 try {
   const file = join(dir, 'orbela.html');
   writeFileSync(file, buildPage().html);
-  const text = generateText({ mb: MB, seed: 1 });
+  const text = generateText({ seed: 1, counts: PRESETS['ten-years'] });
   browser = await chromium.launch({ executablePath: CHROMIUM, headless: true, args: [...CHROMIUM_ARGS, '--js-flags=--expose-gc'] });
   const context = await browser.newContext({ locale: 'ja-JP', timezoneId: 'Asia/Tokyo' });
   await offline(context);
@@ -81,7 +80,7 @@ try {
     }, r));
   }
   const parse = median(rounds.map((x) => x.parse));
-  console.log(`web bench: conversions and payments on a ${(Buffer.byteLength(text) / 1048576).toFixed(1)} MiB document ` +
+  console.log(`web bench: conversions and payments on the ten-year ${(Buffer.byteLength(text) / 1048576).toFixed(1)} MiB document ` +
     `(${sizes.invoices} invoices, ${sizes.payments} payments, ${sizes.receipts} receipts), chromium, median of ${ROUNDS}`);
   console.log(`  baseline   JSON.parse of the document          1.00×  (${parse.toFixed(0)} ms)`);
   let worst = 0;
