@@ -106,7 +106,7 @@ function invoicePaymentsHTML(inv) {
     return '<tr><td>' + esc(dsp(p.date)) + '</td><td class="num strong">' + yen(amount) + '</td><td>' + esc(p.method || '') + '</td>' +
       '<td>' + esc(p.note || '') + '</td><td>' +
       (rno ? `<a href="#/receipts/view/${esc(p.receiptId)}">${esc(rno)}</a>` : '') + '</td>' +
-      `<td class="row-acts">${rowBtn('delPayment', p.id, 'i-trash', '取消')}</td></tr>`;
+      `<td class="row-acts">${rowBtn('delPayment', p.id, 'i-trash', '入金を取り消す')}</td></tr>`;
   });
   const over = invoiceOverpaid(inv, sum);
   return '<div class="card pay-card no-print"><h3>入金履歴</h3><table class="list-table"><thead><tr>' +

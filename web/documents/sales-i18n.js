@@ -25,7 +25,7 @@ i18nRows([
   ['領収書も同時に発行する', '同时开具收据', 'Issue a receipt as well', '영수증도 함께 발행', 'Đồng thời lập biên lai'],
   ['入金の取消', '撤销收款', 'Cancel payment', '입금 취소', 'Hủy khoản thu'],
   ['取り消す', '撤销', 'Cancel it', '취소하기', 'Hủy'],
-  ['取消', '撤销', 'Cancel', '취소', 'Hủy'],
+  ['入金を取り消す', '撤销收款', 'Cancel the payment', '입금 취소', 'Hủy khoản thu'],
   ['入金履歴', '收款记录', 'Payments', '입금 이력', 'Lịch sử thu tiền'],
   ['領収書', '收据', 'Receipt', '영수증', 'Biên lai'],
   ['得意先マスタから選択', '从客户主档选择', 'Pick from customers', '거래처 마스터에서 선택', 'Chọn từ danh mục khách hàng'],
@@ -48,6 +48,9 @@ i18nRows([
     '과거에 작성한 실적 견적의 품목·사양·주의사항을 그대로 불러옵니다. 불러온 뒤 금액·수량을 조정해 주세요.',
     'Nạp nguyên hạng mục, quy cách và lưu ý của các báo giá thực tế trước đây. Sau đó hãy điều chỉnh giá và số lượng.'],
   ['この雛形で作成', '用此模板创建', 'Use this template', '이 템플릿으로 작성', 'Tạo từ mẫu này'],
+  // The templates' names as the drop-downs and the gallery show them.
+  ['屋外LED P2.5 設置工事', '户外LED P2.5 安装工程', 'Outdoor LED P2.5 installation', '옥외 LED P2.5 설치 공사', 'Lắp đặt LED ngoài trời P2.5'],
+  ['カラオケシステム一式（35㎡・JBL）', '卡拉OK系统全套（35㎡・JBL）', 'Karaoke system set (35 ㎡, JBL)', '노래방 시스템 일체(35㎡·JBL)', 'Trọn bộ hệ thống karaoke (35 ㎡, JBL)'],
   ['＋ 定型明細（LED／KTV）', '＋ 固定明细（LED／KTV）', '+ Template lines (LED / KTV)', '＋ 정형 명세(LED / KTV)', '+ Dòng mẫu (LED / KTV)'],
 ]);
 
@@ -62,6 +65,7 @@ i18nRuleRows([
     'Khoản thu này (¥$1) sẽ bị hủy; trạng thái thanh toán của hóa đơn cũng trở lại.'],
   [/^収入印紙の貼付枠が表示されます（税抜 ¥([\d,]+)）$/, '将显示印花税票粘贴框（税前 ¥$1）', 'The stamp box will be printed (¥$1 before tax)', '수입인지 첩부란이 표시됩니다(세전 ¥$1)', 'Sẽ in ô dán tem thuế (chưa thuế ¥$1)'],
   [/^収入印紙の貼付枠は表示されません（税抜 ¥([\d,]+)）$/, '不显示印花税票粘贴框（税前 ¥$1）', 'No stamp box is printed (¥$1 before tax)', '수입인지 첩부란은 표시되지 않습니다(세전 ¥$1)', 'Không in ô dán tem thuế (chưa thuế ¥$1)'],
+  [/^(.+)（(\d+)項目）$/, (n, c) => trText(n) + '（' + c + ' 项）', (n, c) => trText(n) + ' (' + c + ' lines)', (n, c) => trText(n) + '(' + c + '항목)', (n, c) => trText(n) + ' (' + c + ' dòng)'],
   [/^明細 (\d+) 項目　税込合計$/, '明细 $1 项　含税合计', '$1 lines · total incl. tax', '명세 $1항목 · 세금 포함 합계', '$1 dòng · tổng gồm thuế'],
   [/^／　注意事項 (\d+) 件$/, '／　注意事项 $1 条', '/ $1 notes', '/ 주의사항 $1건', '/ $1 lưu ý'],
 ]);
