@@ -4,8 +4,6 @@
 
 i18nRows([
   ['作成する', '创建', 'Create', '작성', 'Tạo'],
-  ['得意先', '客户', 'Customer', '거래처', 'Khách hàng'],
-  ['必須', '必填', 'Required', '필수', 'Bắt buộc'],
   ['の内容で請求書を作成します。請求番号・支払期限は自動で設定され、編集できます。', '的内容创建请求书。请求编号和付款期限将自动设定，之后可以修改。',
     'will be turned into an invoice. The invoice number and due date are set automatically and can be edited.',
     '의 내용으로 청구서를 작성합니다. 청구 번호와 지불 기한은 자동으로 설정되며 편집할 수 있습니다.',
@@ -27,11 +25,9 @@ i18nRows([
   ['取り消す', '撤销', 'Cancel it', '취소하기', 'Hủy'],
   ['入金を取り消す', '撤销收款', 'Cancel the payment', '입금 취소', 'Hủy khoản thu'],
   ['入金履歴', '收款记录', 'Payments', '입금 이력', 'Lịch sử thu tiền'],
-  ['領収書', '收据', 'Receipt', '영수증', 'Biên lai'],
   ['得意先マスタから選択', '从客户主档选择', 'Pick from customers', '거래처 마스터에서 선택', 'Chọn từ danh mục khách hàng'],
   ['（得意先マスタを使わない）', '（不使用客户主档）', '(no customer record)', '(거래처 마스터 사용 안 함)', '(không dùng danh mục khách hàng)'],
   ['敬称', '敬称', 'Honorific', '경칭', 'Kính ngữ'],
-  ['金額（税込）', '金额（含税）', 'Amount (incl. tax)', '금액(세금 포함)', 'Số tiền (gồm thuế)'],
   ['備考（帳票に小さく表示）', '备注（小字印在单据上）', 'Note (printed small on the receipt)', '비고(장표에 작게 표시)', 'Ghi chú (in nhỏ trên biên lai)'],
   ['株式会社〇〇 / 店舗名', '〇〇株式会社 / 店铺名', 'Company / shop name', '주식회사 〇〇 / 점포명', 'Tên công ty / cửa hàng'],
   ['〇〇システム導入費として', '作为〇〇系统导入费', 'e.g. for the installation of the system', '〇〇 시스템 도입비로서', 'vd: phí lắp đặt hệ thống'],
@@ -51,7 +47,6 @@ i18nRows([
   // The templates' names as the drop-downs and the gallery show them.
   ['屋外LED P2.5 設置工事', '户外LED P2.5 安装工程', 'Outdoor LED P2.5 installation', '옥외 LED P2.5 설치 공사', 'Lắp đặt LED ngoài trời P2.5'],
   ['カラオケシステム一式（35㎡・JBL）', '卡拉OK系统全套（35㎡・JBL）', 'Karaoke system set (35 ㎡, JBL)', '노래방 시스템 일체(35㎡·JBL)', 'Trọn bộ hệ thống karaoke (35 ㎡, JBL)'],
-  ['＋ 定型明細（LED／KTV）', '＋ 固定明细（LED／KTV）', '+ Template lines (LED / KTV)', '＋ 정형 명세(LED / KTV)', '+ Dòng mẫu (LED / KTV)'],
 ]);
 
 i18nRuleRows([
