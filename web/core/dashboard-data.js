@@ -12,6 +12,11 @@ const DASH_WARRANTY_AHEAD_DAYS = 45;
 const DASH_STOCK_NAMES = 5;
 const DASH_MONTHS = 6;
 
+/** docTotals(doc).total, without building the other figures for a frozen snapshot. */
+function dashTotal(doc) {
+  return hasSnapshot(doc) ? doc.totals.total : docTotals(doc).total;
+}
+
 /** Keeps the `n` first records of a stream by `before(a, b)` (true when a comes first). */
 function keepFirst(list, rec, n, before) {
   let i = list.length;
@@ -33,7 +38,7 @@ function dashInvoiceFigures(t, month, paid, months) {
   const f = { monthCount: 0, monthSum: 0, outstanding: 0, unpaid: 0, aged: 0, agedSum: 0, top: [] };
   for (const inv of coll('invoices')) {
     if (!inv) continue;
-    const total = docTotals(inv).total;
+    const total = dashTotal(inv);
     const p = paid.get(inv.id) || 0;
     const ym = monthOf(inv.date);
     if (ym === month) { f.monthCount++; f.monthSum += total; }
@@ -115,7 +120,7 @@ function dashboardFigures() {
   let quoteCount = 0;
   let quoteSum = 0;
   for (const q of coll('quotes')) {
-    if (q && monthOf(q.date) === month) { quoteCount++; quoteSum += docTotals(q).total; }
+    if (q && monthOf(q.date) === month) { quoteCount++; quoteSum += dashTotal(q); }
   }
   const c = S.company || {};
   const meta = S.meta || {};
