@@ -5,8 +5,9 @@
 //
 // invoice list in en: drawing the invoice list (translated) against the same list in
 // ja. Target: at most 1.5×.
-// language switch: setLang redrawing the invoice list screen, against JSON.parse.
-// Target: at most 0.2×.
+// language switch: setLang redrawing the invoice list screen and the dashboard,
+// against JSON.parse. Target: at most 0.2× (the list's own redraw in ja is shown
+// beside it: most of the switch on that screen is the list itself).
 // cache bound: the English cache's size after paging through the whole invoice list.
 // dashboard: one render of the home screen against JSON.parse. Target: at most 0.2×.
 import { mkdtempSync, rmSync, writeFileSync } from 'node:fs';
@@ -58,6 +59,8 @@ try {
       setLang('ja');
       location.hash = '#/dashboard';
       out.dashboard = time(() => render());
+      out.switchDash = time(() => setLang('en'));
+      setLang('ja');
       location.hash = '#/invoices';
       return out;
     }));
@@ -85,6 +88,7 @@ try {
   let ok = line('invoice list in en, against the list in ja', m('en'), 1.5, m('ja'));
   ok = line('language switch redraw (setLang) on the invoice list', m('switchLang'), 0.2) && ok;
   console.log(`  of which   the list's own redraw in ja                  ${(m('ja') / parse).toFixed(2)}×; the switch adds ${((m('switchLang') - m('ja')) / parse).toFixed(2)}×`);
+  ok = line('language switch redraw (setLang) on the dashboard', m('switchDash'), 0.2) && ok;
   ok = line('dashboard render', m('dashboard'), 0.2) && ok;
   console.log(`  cache     English cache after all ${cache.rows} invoice rows: ${cache.size} texts (bound ${cache.max}): ${cache.size <= cache.max ? 'met' : 'NOT MET'}`);
   if (!ok && process.env.BENCH_STRICT) process.exitCode = 1;
