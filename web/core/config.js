@@ -11,7 +11,8 @@
  *   initialAdminPassHash: string,
  *   passHashIterations: number,
  *   fontCssUrl: string,
- *   listRows: number
+ *   listRows: number,
+ *   transferFees: readonly number[]
  * }} */
 const OB_CONFIG = Object.freeze({
   // Default company profile: a new document starts with it and migration falls back
@@ -56,4 +57,7 @@ const OB_CONFIG = Object.freeze({
   // stays quick with years of documents. Keep it above the batch PDF's 60 documents,
   // so that a batch always holds exactly the rows on the screen.
   listRows: 100,
+  // Transfer fees in yen a payer may keep back from a bank transfer: a credit short
+  // of an invoice's rest by one of them settles the invoice, the fee booked as ours.
+  transferFees: Object.freeze([440, 660, 880]),
 });

@@ -1,10 +1,18 @@
 // Invoice payment state, aging, receivables and monthly aggregates.
 
-/** Sum of the amounts of all payments made against the invoice. */
+/**
+ * What a payment settles of its invoice: the amount received and a transfer fee the
+ * payer kept back (booked as our expense), so a payment short by the fee pays in full.
+ */
+function paymentSettles(p) {
+  return parseNum(p.amount) + parseNum(p.fee);
+}
+
+/** Sum of what all payments made against the invoice settle. */
 function invoicePaid(inv) {
   if (!inv || inv.id == null || inv.id === '') return 0;
   let sum = 0;
-  for (const p of coll('payments')) if (p && p.invoiceId === inv.id) sum += parseNum(p.amount);
+  for (const p of coll('payments')) if (p && p.invoiceId === inv.id) sum += paymentSettles(p);
   return sum;
 }
 
@@ -14,7 +22,7 @@ function paidByInvoice() {
   const m = new Map();
   for (const p of coll('payments')) {
     if (!p || p.invoiceId == null || p.invoiceId === '') continue;
-    m.set(p.invoiceId, (m.get(p.invoiceId) || 0) + parseNum(p.amount));
+    m.set(p.invoiceId, (m.get(p.invoiceId) || 0) + paymentSettles(p));
   }
   return m;
 }

@@ -1,0 +1,85 @@
+// The receivables screen's bank tab: the statement being imported with its column
+// selectors and preview, or the pending bank rows with their candidates. The open
+// invoices are indexed once per drawing and every row is scored once.
+
+const BANK_PREVIEW_ROWS = 8;
+const BANK_CAND_OPTIONS = 6;
+const BANK_OTHER_OPTIONS = 40;
+
+function bankMapSelect(key, label) {
+  const cur = RECV.map[key];
+  const opts = ['<option value="-1"' + (cur < 0 ? ' selected' : '') + '>（使わない）</option>'].concat(
+    RECV.header.map((h, k) => '<option value="' + k + '"' + (cur === k ? ' selected' : '') + '>' + (h ? esc(h) : '列' + (k + 1)) + '</option>'));
+  return '<label class="field"><span>' + esc(label) + '</span><select data-map="' + key + '">' + opts.join('') + '</select></label>';
+}
+
+/** The statement being imported: file, selectors, preview and, when most rows read no amount, a warning. */
+function bankImportHTML() {
+  const start = bankDataStart();
+  const data = RECV.rows.slice(start);
+  const preview = data.slice(0, BANK_PREVIEW_ROWS).map((row) => {
+    const d = bankRowDate(row);
+    const a = bankRowAmount(row);
+    return '<tr><td>' + (d ? esc(dsp(d)) : '—') + '</td><td class="num">' + (a ? yen(a) : '—') + '</td><td>' + (esc(bankRowDesc(row)) || '—') + '</td></tr>';
+  }).join('');
+  let noAmount = 0;
+  for (const row of data) if (!(bankRowAmount(row) > 0)) noAmount++;
+  const warn = data.length && noAmount * 2 > data.length
+    ? '<p class="red">金額が読めない行が多くあります（' + noAmount + '／' + data.length + '行）。金額の列を確認してください</p>' : '';
+  return '<div class="card bank-import"><h3>銀行CSVの取込</h3><p class="muted">' + esc(RECV.srcName) + '　' + RECV.rows.length + '行</p>' +
+    '<div class="form-grid">' + bankMapSelect('date', '日付の列') + bankMapSelect('amount', '金額の列') +
+    bankMapSelect('desc', '摘要の列') + bankMapSelect('io', '入出金の列（任意）') + '</div>' + warn +
+    '<h4>プレビュー（先頭8行）</h4><table class="list-table bank-preview"><thead><tr><th>日付</th><th>金額</th><th>摘要</th></tr></thead><tbody>' +
+    preview + '</tbody></table><div class="form-acts">' + headBtn('キャンセル', 'bankReset', '') +
+    headBtn('この内容で取り込む', 'bankCommit', '', 'primary') + '</div></div>';
+}
+
+function bankOption(inv, cust, rest, chosen) {
+  return '<option value="' + esc(inv.id) + '"' + (chosen ? ' selected' : '') + '>' + esc((inv.no || '') + '　' + (cust || '（得意先なし）') + '　残' + yen(rest)) + '</option>';
+}
+
+/** One pending row: badge, amount, the selector of candidates and other open invoices, the buttons. */
+function bankPendingRow(row, cands, auto, index) {
+  const badge = auto ? '<span class="badge b-green">自動</span>' : cands.length ? '<span class="badge b-amber">要確認</span>' : '<span class="badge b-gray">候補なし</span>';
+  const shown = cands.slice(0, BANK_CAND_OPTIONS);
+  const ids = new Set(shown.map((c) => c.inv.id));
+  const others = [];
+  for (const e of index.open) {
+    if (others.length >= BANK_OTHER_OPTIONS) break;
+    if (e.rest > 0 && !ids.has(e.inv.id)) others.push(bankOption(e.inv, e.cust, e.rest, false));
+  }
+  const sel = '<select data-bank="' + esc(row.id) + '"><option value="">（未選択）</option>' +
+    shown.map((c) => bankOption(c.inv, c.cust, c.rest, auto === c.inv)).join('') +
+    (others.length ? '<optgroup label="その他の未収">' + others.join('') + '</optgroup>' : '') + '</select>';
+  return '<tr data-bank-row="' + esc(row.id) + '"><td>' + esc(dsp(row.date)) + '</td><td><div>' + (esc(row.desc || '') || '—') + '</div>' + badge + '</td>' +
+    '<td class="num strong">' + yen(parseNum(row.amount)) + '</td><td>' + sel + '</td>' +
+    '<td class="row-acts"><button type="button" class="btn sm primary" data-act="bankApply" data-id="' + esc(row.id) + '">消込</button>' +
+    rowBtn('bankIgnore', row.id, 'i-x', '対象外') + '</td></tr>';
+}
+
+/** The pending rows' card: every row is scored for the count, the first rows are drawn. */
+function bankPendingHTML() {
+  const pending = recvPending();
+  const index = recvIndex();
+  const limit = listRowLimit('recvBank');
+  let autoN = 0;
+  const rows = [];
+  pending.forEach((row, i) => {
+    const cands = bankCands(row, index);
+    const auto = bankAutoOf(cands);
+    if (auto) autoN++;
+    if (i < limit) rows.push(bankPendingRow(row, cands, auto, index));
+  });
+  const head = '<div class="card-head"><h3>未消込の入金</h3><span class="muted">' + pending.length + '件（自動判定 ' + autoN + '件）</span>' +
+    (pending.length ? headBtn('自動消込をまとめて実行（' + autoN + '件）', 'bankAutoAll', '', 'primary sm') : '') + '</div>';
+  if (!pending.length) return head + '<div class="card list-empty">未消込の入金はありません</div>';
+  return head + '<div class="card list-card scroll-x"><table class="list-table bank-table"><thead><tr><th>入金日</th><th>摘要</th><th>金額</th>' +
+    '<th>消込先の請求書</th><th></th></tr></thead><tbody>' + rows.join('') + '</tbody></table></div>' +
+    moreRowsLine('recvBank', pending.length, rows.length);
+}
+
+function viewRecvBank() {
+  if (RECV.rows.length) return bankImportHTML();
+  return '<div id="list-recvBank">' + bankPendingHTML() + '</div><div class="card bank-file"><p>銀行の入出金明細CSV（UTF-8 / Shift_JIS）を取り込むと、金額・得意先名・請求番号で自動照合します。出金行は自動で除外されます。</p>' +
+    headBtn('CSVを選択', 'bankPick', '', '', 'i-upload') + '</div>';
+}

@@ -1,0 +1,212 @@
+// Reading a bank statement: splitting the CSV, reading its dates and amounts, guessing
+// which column is which, and storing its credit rows as bank rows. Japanese banks write
+// 和暦 dates, ▲ for minus, full-width digits, and a separate withdrawal column.
+
+/** Screen state of the receivables screen (page memory only). */
+var RECV = { tab: 'open', sel: {}, rows: [], header: [], map: { date: -1, amount: -1, desc: -1, io: -1 }, srcName: '' };
+
+/** The bank rows (created empty when missing). */
+function bankOf() {
+  if (!Array.isArray(S.bank)) S.bank = [];
+  return S.bank;
+}
+
+/** Rows of cells of a CSV or TSV text; rows whose cells are all blank are dropped. */
+function parseCSVText(text) {
+  let s = String(text == null ? '' : text);
+  if (s.charCodeAt(0) === 0xfeff) s = s.slice(1);
+  const nl = s.indexOf('\n');
+  const first = nl < 0 ? s : s.slice(0, nl);
+  const delim = first.split('\t').length > first.split(',').length ? '\t' : ',';
+  /** @type {string[][]} */
+  const rows = [];
+  let row = [];
+  let cell = '';
+  let quoted = false;
+  const endRow = () => {
+    row.push(cell);
+    cell = '';
+    if (row.some((c) => c.trim() !== '')) rows.push(row);
+    row = [];
+  };
+  for (let i = 0; i < s.length; i++) {
+    const c = s[i];
+    if (quoted) {
+      if (c === '"') {
+        if (s[i + 1] === '"') { cell += '"'; i++; } else quoted = false;
+      } else cell += c;
+    } else if (c === '"') quoted = true;
+    else if (c === delim) { row.push(cell); cell = ''; }
+    else if (c === '\n') endRow();
+    else if (c !== '\r') cell += c;
+  }
+  if (cell !== '' || row.length) endRow();
+  return rows;
+}
+
+/** First year of each Japanese era, by its letter and its name. */
+const ERA_START = Object.freeze({ R: 2018, 令和: 2018, H: 1988, 平成: 1988, S: 1925, 昭和: 1925 });
+const ERA_DATE = /(令和|平成|昭和|[RHS])\s*(\d{1,2}|元)\s*[./\-年]\s*(\d{1,2})\s*[./\-月]\s*(\d{1,2})/i;
+const YMD_DATE = /(\d{4})\s*[./\-年]\s*(\d{1,2})\s*[./\-月]\s*(\d{1,2})/;
+
+/** ISO date of a statement's date cell ("2024/4/5", "2024年4月5日", "20240405", "R6.4.5", "令和6年4月5日"); "" when unreadable. */
+function normDate(value) {
+  const v = String(value == null ? '' : value).normalize('NFKC').trim();
+  const ymd = (y, m, d) => {
+    const mm = Number(m);
+    const dd = Number(d);
+    if (!(mm >= 1 && mm <= 12 && dd >= 1 && dd <= 31)) return '';
+    return y + '-' + pad(mm) + '-' + pad(dd);
+  };
+  let m = YMD_DATE.exec(v);
+  if (m) return ymd(m[1], m[2], m[3]);
+  m = ERA_DATE.exec(v);
+  if (m) {
+    const start = ERA_START[m[1].length === 1 ? m[1].toUpperCase() : m[1]];
+    return ymd(String(start + (m[2] === '元' ? 1 : Number(m[2]))), m[3], m[4]);
+  }
+  if (/^\d{8}$/.test(v)) return ymd(v.slice(0, 4), v.slice(4, 6), v.slice(6, 8));
+  return '';
+}
+
+/** A statement's amount: full-width forms folded, ▲ and △ read as minus; 0 when unreadable. */
+function bankAmount(cell) {
+  const s = String(cell == null ? '' : cell).normalize('NFKC').replace(/\s/g, '').replace(/[−ー－]/g, '-');
+  const neg = /^[▲△-]/.test(s);
+  const n = parseNum(s.replace(/^[▲△+-]/, ''));
+  return neg ? -n : n;
+}
+
+const BANK_WORDS = Object.freeze({
+  date: ['日付', '日期', '取引日', '年月日', '処理日', '入金日'],
+  amount: ['金額', '入金額', '取引金額', '入金', 'ご入金'],
+  desc: ['摘要', '備考', '内容', '説明', '依頼人', '相手先'],
+  io: ['入出金', '種別', '区別', '区分'],
+});
+/** Words that make a header cell no amount of credits: withdrawals, and dates such as 入金日. */
+const NOT_AMOUNT = /出金|支払|引出|引落|日/;
+/** An 入出金 cell of a debit. */
+const BANK_OUT = /出金|引落|引き落とし|支払|振込手数料|手数料/;
+
+/** Column guesses from the header: the first cell containing one of the key's words. */
+function bankGuessMap(header) {
+  const find = (key) => header.findIndex((h) => BANK_WORDS[key].some((w) => h.includes(w)) &&
+    (key !== 'amount' || !NOT_AMOUNT.test(h)));
+  const map = { date: find('date'), amount: find('amount'), desc: find('desc'), io: find('io') };
+  if (map.date < 0 && map.amount < 0) {
+    map.date = 0;
+    map.amount = header.length > 1 ? 1 : 0;
+  } else if (map.date < 0) map.date = map.amount === 0 ? 1 : 0;
+  else if (map.amount < 0) map.amount = header.length > 1 && map.date === 0 ? 1 : 0;
+  return map;
+}
+
+function bankCell(row, key) {
+  const k = RECV.map[key];
+  return k >= 0 && row && k < row.length ? String(row[k] == null ? '' : row[k]) : '';
+}
+function bankRowDate(row) { return normDate(bankCell(row, 'date')); }
+function bankRowAmount(row) { return bankAmount(bankCell(row, 'amount')); }
+function bankRowDesc(row) { return RECV.map.desc >= 0 ? bankCell(row, 'desc').trim() : ''; }
+
+/** A debit row: its 入出金 cell says so, or its amount is negative (a withdrawal in a signed column). */
+function bankRowOut(row) {
+  if (RECV.map.io >= 0 && BANK_OUT.test(bankCell(row, 'io'))) return true;
+  return bankRowAmount(row) < 0;
+}
+
+/** 1 when the first row is a header (no readable date), else 0. */
+function bankDataStart() {
+  return RECV.rows.length && !bankRowDate(RECV.rows[0]) ? 1 : 0;
+}
+
+/** What a row is: 'out' (debit, or no credit in the amount column), 'bad' (unreadable) or 'in'. */
+function bankRowKind(row) {
+  if (bankRowOut(row)) return 'out';
+  // A statement with separate columns leaves the credit cell empty on withdrawals.
+  if (bankCell(row, 'amount').trim() === '') return 'out';
+  if (!bankRowDate(row) || !(bankRowAmount(row) > 0)) return 'bad';
+  return 'in';
+}
+
+function bankKey(date, amount, desc) {
+  return date + '|' + amount + '|' + String(desc || '').trim();
+}
+
+/** Drops the statement being imported. */
+function bankReset() {
+  RECV.rows = [];
+  RECV.header = [];
+  RECV.map = { date: -1, amount: -1, desc: -1, io: -1 };
+  RECV.srcName = '';
+}
+
+/** Loads the text of a statement into the screen state; false (with a toast) when it has no rows. */
+function bankLoadText(text, name) {
+  const rows = parseCSVText(text);
+  if (!rows.length) {
+    toast('CSVにデータがありません', 'err');
+    return false;
+  }
+  RECV.rows = rows;
+  RECV.header = rows[0].map((c) => String(c).trim());
+  RECV.map = bankGuessMap(RECV.header);
+  RECV.srcName = String(name || '');
+  RECV.tab = 'bank';
+  render();
+  toast(rows.length + '行を読み込みました。列の対応を確認してください', 'ok');
+  return true;
+}
+
+/** The file chooser's statement. */
+function onBankFile(input) {
+  const file = input && input.files && input.files[0];
+  if (!file) return;
+  readTextFile(file, (text) => bankLoadText(text, file.name));
+  input.value = '';
+}
+
+/**
+ * Stores the statement's credit rows. A row already stored is not stored again; the
+ * same credit twice in one file (two payments of one amount on one day) is kept
+ * twice, because stored rows are counted per key, not just looked up.
+ * @returns {{added:number, dup:number, out:number, bad:number}|null}
+ */
+function bankCommit() {
+  if (!RECV.rows.length) return null;
+  /** @type {Map<string, number>} */
+  const stored = new Map();
+  for (const b of bankOf()) {
+    if (!b) continue;
+    const k = bankKey(b.date, parseNum(b.amount), b.desc);
+    stored.set(k, (stored.get(k) || 0) + 1);
+  }
+  const res = { added: 0, dup: 0, out: 0, bad: 0 };
+  const day = today();
+  for (let i = bankDataStart(); i < RECV.rows.length; i++) {
+    const row = RECV.rows[i];
+    const kind = bankRowKind(row);
+    if (kind !== 'in') { res[kind]++; continue; }
+    const date = bankRowDate(row);
+    const amount = bankRowAmount(row);
+    const desc = bankRowDesc(row);
+    const k = bankKey(date, amount, desc);
+    const left = stored.get(k) || 0;
+    if (left > 0) {
+      stored.set(k, left - 1);
+      res.dup++;
+      continue;
+    }
+    bankOf().push({ id: uid('bk'), date, amount, desc, status: 'pending', invoiceId: '', paymentId: '', importedAt: day });
+    res.added++;
+  }
+  const ok = save();
+  bankReset();
+  RECV.tab = 'bank';
+  render();
+  if (ok) {
+    toast(res.added + '件を取り込みました' + (res.dup ? '（重複 ' + res.dup + '件を除く）' : '') +
+      (res.out ? '（出金 ' + res.out + '件を除外）' : '') + (res.bad ? '（読めない行 ' + res.bad + '件）' : ''), 'ok');
+  }
+  return res;
+}

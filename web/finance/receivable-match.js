@@ -1,0 +1,178 @@
+// Matching bank rows to open invoices: a score per invoice from the invoice number,
+// the customer's name or reading and the amount and date, and turning a matched row
+// into an ordinary payment. Statements print payers in half-width kana with short
+// company forms (ｶ)ﾐﾅﾄｼﾖｳｼﾞ), so names are compared after folding both sides.
+
+const SMALL_KANA = Object.freeze({ ァ: 'ア', ィ: 'イ', ゥ: 'ウ', ェ: 'エ', ォ: 'オ', ッ: 'ツ', ャ: 'ヤ', ュ: 'ユ', ョ: 'ヨ', ヮ: 'ワ' });
+const COMPANY_FORMS = /株式会社|有限会社|合同会社|カブシキガイシヤ|カブシキカイシヤ|ユウゲンガイシヤ|ゴウドウガイシヤ|\((?:カ|ユ|ド)\)?|(?:カ|ユ|ド)\)/g;
+const NAME_NOISE = /[\s・.,、。\-ー()「」'"]/g;
+
+/** A text for comparing names: width folded, katakana, large kana, no company forms or punctuation. */
+function foldName(v) {
+  return String(v == null ? '' : v).normalize('NFKC').toLowerCase()
+    .replace(/[\u3041-\u3096]/g, (c) => String.fromCharCode(c.charCodeAt(0) + 0x60))
+    .replace(/[ァィゥェォッャュョヮ]/g, (c) => SMALL_KANA[c])
+    .replace(COMPANY_FORMS, '')
+    .replace(NAME_NOISE, '');
+}
+
+/** A statement's description for finding an invoice number in it. */
+function foldNo(v) {
+  return norm(String(v == null ? '' : v).normalize('NFKC'));
+}
+
+function dayNumber(iso) {
+  const m = /^(\d{4})-(\d{2})-(\d{2})/.exec(String(iso || ''));
+  return m ? Date.UTC(Number(m[1]), Number(m[2]) - 1, Number(m[3])) / DAY_MS : NaN;
+}
+
+/**
+ * The open invoices with what scoring needs, built once per drawing of the screen:
+ * rest, folded number, customer name and reading, day number.
+ */
+function recvIndex() {
+  const paid = paidByInvoice();
+  /** @type {Map<string, {name:string, kana:string, label:string}>} */
+  const custs = new Map();
+  for (const c of coll('customers')) {
+    if (!c || custs.has(c.id)) continue;
+    custs.set(c.id, { name: foldName(c.name), kana: foldName(c.kana), label: String(c.name || '') });
+  }
+  const open = [];
+  for (const inv of coll('invoices')) {
+    if (!inv) continue;
+    const p = paid.get(inv.id) || 0;
+    const rest = invoiceRest(inv, p);
+    if (!(rest > 0)) continue;
+    const c = custs.get(inv.customerId);
+    open.push({ inv, paid: p, rest, no: foldNo(inv.no), name: c ? c.name : '', kana: c ? c.kana : '', cust: c ? c.label : '', day: dayNumber(inv.date) });
+  }
+  return { open, byId: new Map(open.map((e) => [e.inv.id, e])) };
+}
+
+/** The transfer fee a credit is short of the rest by, else 0. */
+function shortByFee(rest, amount) {
+  const d = Math.round(rest - amount);
+  return OB_CONFIG.transferFees.includes(d) ? d : 0;
+}
+
+/** The score of one open invoice for a bank row (folded description, amount, day). */
+function bankScore(e, desc, name, amount, day) {
+  let s = 0;
+  if (desc && e.no && desc.includes(e.no)) s += 60;
+  if (e.name && name.includes(e.name)) s += 28;
+  if (e.kana && name.includes(e.kana)) s += 18;
+  // A payer who kept a transfer fee back paid the invoice in full.
+  if (Math.abs(e.rest - amount) < 1 || shortByFee(e.rest, amount)) s += 32;
+  else if (Math.abs(e.rest - amount) <= Math.max(1, Math.round(e.rest * 0.03))) s += 8;
+  if (e.day === e.day && day === day) {
+    const days = Math.abs(day - e.day);
+    if (days <= 45) s += 12;
+    else if (days <= 90) s += 6;
+    else if (days > 180) s -= 12;
+  }
+  return s;
+}
+
+/**
+ * The open invoices scoring above 0 for a bank row, best first (equal scores keep the
+ * collection order), each as { inv, rest, cust, score }.
+ */
+function bankCands(row, index) {
+  const idx = index || recvIndex();
+  const desc = foldNo(row && row.desc);
+  const name = foldName(row && row.desc);
+  const amount = parseNum(row && row.amount);
+  const day = dayNumber(row && row.date);
+  const out = [];
+  for (const e of idx.open) {
+    if (!(e.rest > 0)) continue;
+    const score = bankScore(e, desc, name, amount, day);
+    if (score > 0) out.push({ inv: e.inv, rest: e.rest, cust: e.cust, score });
+  }
+  return out.sort((a, b) => b.score - a.score);
+}
+
+/** The confident choice among candidates: the first with 60 or more, 12 ahead of the second. */
+function bankAutoOf(cands) {
+  const [a, b] = cands;
+  if (!a || a.score < 60) return null;
+  if (b && a.score - b.score < 12) return null;
+  return a.inv;
+}
+
+/** The invoice a bank row is matched to automatically, or null. */
+function bankAuto(row, index) {
+  return bankAutoOf(bankCands(row, index));
+}
+
+/**
+ * Turns a pending bank row into a payment of its whole amount (an overpayment is
+ * booked, and shows on the invoice). A credit short of the rest by a transfer fee
+ * settles the invoice, the fee recorded on the payment. With `batch`, the caller
+ * saves; the index, when given, learns the new rest. True on success.
+ */
+function recvApplyOne(bankId, invoiceId, batch, index) {
+  const row = findById('bank', bankId);
+  const inv = invoiceOf(invoiceId);
+  if (!row || row.status !== 'pending' || !inv) return false;
+  const entry = index ? index.byId.get(inv.id) : null;
+  const paid = entry ? entry.paid : invoicePaid(inv);
+  const rest = invoiceRest(inv, paid);
+  if (!(rest > 0)) {
+    toast('この請求書は既に入金済みです', 'err');
+    return false;
+  }
+  const amount = parseNum(row.amount);
+  const pay = {
+    id: uid('p'), date: row.date, invoiceId: inv.id, amount, method: '銀行振込',
+    note: String(row.desc || '').slice(0, 60) + '（CSV取込）', customerId: inv.customerId || '', bankId: row.id,
+  };
+  const fee = shortByFee(rest, amount);
+  if (fee) pay.fee = fee;
+  if (!Array.isArray(S.payments)) S.payments = [];
+  S.payments.push(pay);
+  Object.assign(row, { status: 'matched', invoiceId: inv.id, paymentId: pay.id });
+  if (entry) {
+    entry.paid += amount + fee;
+    entry.rest = invoiceRest(inv, entry.paid);
+  }
+  return batch ? true : save();
+}
+
+/** Matches every pending row the rule is sure of, in turn, and saves once. */
+function bankAutoAll() {
+  const index = recvIndex();
+  let n = 0;
+  for (const row of bankOf().filter((b) => b && b.status === 'pending')) {
+    const inv = bankAuto(row, index);
+    if (inv && recvApplyOne(row.id, inv.id, true, index)) n++;
+  }
+  const ok = n ? save() : true;
+  render();
+  if (ok) toast(n + '件を自動消込しました', 'ok');
+  return n;
+}
+
+/** Matches one row to the invoice chosen in its selector. */
+function bankApply(bankId) {
+  const sel = /** @type {any} */ (document.querySelector('select[data-bank="' + CSS.escape(String(bankId)) + '"]'));
+  const invoiceId = sel ? sel.value : '';
+  if (!invoiceId) {
+    toast('消込先の請求書を選んでください', 'err');
+    return;
+  }
+  if (recvApplyOne(bankId, invoiceId)) {
+    toast('入金を消込しました', 'ok');
+    render();
+  }
+}
+
+function bankIgnore(bankId) {
+  const row = findById('bank', bankId);
+  if (!row || row.status !== 'pending') return;
+  row.status = 'ignored';
+  const ok = save();
+  render();
+  if (ok) toast('対象外にしました', 'ok');
+}
