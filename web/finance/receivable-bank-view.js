@@ -40,8 +40,8 @@ function bankOption(inv, cust, rest, chosen) {
 
 /** One pending row: badge, amount, the selector of candidates and other open invoices, the buttons. */
 function bankPendingRow(row, cands, auto, index) {
-  const badge = auto ? '<span class="badge b-green">自動</span>' : cands.length ? '<span class="badge b-amber">要確認</span>' : '<span class="badge b-gray">候補なし</span>';
-  const shown = cands.slice(0, BANK_CAND_OPTIONS);
+  const badge = auto ? '<span class="badge b-green">自動</span>' : cands.count ? '<span class="badge b-amber">要確認</span>' : '<span class="badge b-gray">候補なし</span>';
+  const shown = cands;
   const ids = new Set(shown.map((c) => c.inv.id));
   const others = [];
   for (const e of index.open) {
@@ -58,17 +58,17 @@ function bankPendingRow(row, cands, auto, index) {
 }
 
 /** The pending rows' card: every row is scored for the count, the first rows are drawn. */
-function bankPendingHTML() {
+function bankPendingHTML(index) {
   const pending = recvPending();
-  const index = recvIndex();
+  const idx = index || recvIndex();
   const limit = listRowLimit('recvBank');
   let autoN = 0;
   const rows = [];
   pending.forEach((row, i) => {
-    const cands = bankCands(row, index);
+    const cands = bankCands(row, idx, BANK_CAND_OPTIONS);
     const auto = bankAutoOf(cands);
     if (auto) autoN++;
-    if (i < limit) rows.push(bankPendingRow(row, cands, auto, index));
+    if (i < limit) rows.push(bankPendingRow(row, cands, auto, idx));
   });
   const head = '<div class="card-head"><h3>未消込の入金</h3><span class="muted">' + pending.length + '件（自動判定 ' + autoN + '件）</span>' +
     (pending.length ? headBtn('自動消込をまとめて実行（' + autoN + '件）', 'bankAutoAll', '', 'primary sm') : '') + '</div>';
@@ -78,8 +78,9 @@ function bankPendingHTML() {
     moreRowsLine('recvBank', pending.length, rows.length);
 }
 
-function viewRecvBank() {
+/** The bank tab; `index` is the screen's index of open invoices when the caller has it. */
+function viewRecvBank(index) {
   if (RECV.rows.length) return bankImportHTML();
-  return '<div id="list-recvBank">' + bankPendingHTML() + '</div><div class="card bank-file"><p>銀行の入出金明細CSV（UTF-8 / Shift_JIS）を取り込むと、金額・得意先名・請求番号で自動照合します。出金行は自動で除外されます。</p>' +
+  return '<div id="list-recvBank">' + bankPendingHTML(index) + '</div><div class="card bank-file"><p>銀行の入出金明細CSV（UTF-8 / Shift_JIS）を取り込むと、金額・得意先名・請求番号で自動照合します。出金行は自動で除外されます。</p>' +
     headBtn('CSVを選択', 'bankPick', '', '', 'i-upload') + '</div>';
 }

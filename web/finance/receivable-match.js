@@ -28,32 +28,50 @@ function dayNumber(iso) {
 
 /**
  * The open invoices with what scoring needs, built once per drawing of the screen:
- * rest, folded number, customer name and reading, day number.
+ * rest, folded number, day number, and the customer's folded name and reading
+ * (folded when first asked for: the open tab needs none of them).
  */
 function recvIndex() {
   const paid = paidByInvoice();
-  /** @type {Map<string, {name:string, kana:string, label:string}>} */
-  const custs = new Map();
-  for (const c of coll('customers')) {
-    if (!c || custs.has(c.id)) continue;
-    custs.set(c.id, { name: foldName(c.name), kana: foldName(c.kana), label: String(c.name || '') });
-  }
+  /** @type {Map<string, any>} */
+  const custById = new Map();
+  for (const c of coll('customers')) if (c && !custById.has(c.id)) custById.set(c.id, c);
+  /** @type {Map<string, {name:string, kana:string}>} */
+  const folded = new Map();
+  const foldedCust = (id) => {
+    let f = folded.get(id);
+    if (!f) {
+      const c = custById.get(id);
+      f = { name: c ? foldName(c.name) : '', kana: c ? foldName(c.kana) : '' };
+      folded.set(id, f);
+    }
+    return f;
+  };
   const open = [];
   for (const inv of coll('invoices')) {
     if (!inv) continue;
     const p = paid.get(inv.id) || 0;
     const rest = invoiceRest(inv, p);
     if (!(rest > 0)) continue;
-    const c = custs.get(inv.customerId);
-    open.push({ inv, paid: p, rest, no: foldNo(inv.no), name: c ? c.name : '', kana: c ? c.kana : '', cust: c ? c.label : '', day: dayNumber(inv.date) });
+    const c = custById.get(inv.customerId);
+    open.push({ inv, paid: p, rest, cust: c ? String(c.name || '') : '', no: '', name: '', kana: '', day: NaN, folded: false });
   }
-  return { open, byId: new Map(open.map((e) => [e.inv.id, e])) };
+  /** Readies the entries for scoring, once. */
+  const forScoring = () => {
+    for (const e of open) {
+      if (e.folded) continue;
+      const f = foldedCust(e.inv.customerId);
+      Object.assign(e, { no: foldNo(e.inv.no), name: f.name, kana: f.kana, day: dayNumber(e.inv.date), folded: true });
+    }
+    return open;
+  };
+  return { open, forScoring, byId: new Map(open.map((e) => [e.inv.id, e])) };
 }
 
 /** The transfer fee a credit is short of the rest by, else 0. */
 function shortByFee(rest, amount) {
-  const d = Math.round(rest - amount);
-  return OB_CONFIG.transferFees.includes(d) ? d : 0;
+  const d = rest - amount;
+  return d > 0 && OB_CONFIG.transferFees.includes(d) ? d : 0;
 }
 
 /** The score of one open invoice for a bank row (folded description, amount, day). */
@@ -76,21 +94,34 @@ function bankScore(e, desc, name, amount, day) {
 
 /**
  * The open invoices scoring above 0 for a bank row, best first (equal scores keep the
- * collection order), each as { inv, rest, cust, score }.
+ * collection order), each as { inv, rest, cust, score }. With `keep`, only the best
+ * `keep` are listed (the screen shows six) and `count` tells how many there were.
+ * @returns {{inv:any, rest:number, cust:string, score:number}[] & {count?: number}}
  */
-function bankCands(row, index) {
+function bankCands(row, index, keep) {
   const idx = index || recvIndex();
   const desc = foldNo(row && row.desc);
   const name = foldName(row && row.desc);
   const amount = parseNum(row && row.amount);
   const day = dayNumber(row && row.date);
+  const max = keep > 0 ? keep : Infinity;
+  /** @type {any} */
   const out = [];
-  for (const e of idx.open) {
+  let count = 0;
+  for (const e of idx.forScoring()) {
     if (!(e.rest > 0)) continue;
     const score = bankScore(e, desc, name, amount, day);
-    if (score > 0) out.push({ inv: e.inv, rest: e.rest, cust: e.cust, score });
+    if (score <= 0) continue;
+    count++;
+    if (out.length >= max && out[out.length - 1].score >= score) continue;
+    // Insert after the equal scores, so that the collection order holds among them.
+    let k = out.length;
+    while (k > 0 && out[k - 1].score < score) k--;
+    out.splice(k, 0, { inv: e.inv, rest: e.rest, cust: e.cust, score });
+    if (out.length > max) out.pop();
   }
-  return out.sort((a, b) => b.score - a.score);
+  out.count = count;
+  return out;
 }
 
 /** The confident choice among candidates: the first with 60 or more, 12 ahead of the second. */
@@ -103,7 +134,7 @@ function bankAutoOf(cands) {
 
 /** The invoice a bank row is matched to automatically, or null. */
 function bankAuto(row, index) {
-  return bankAutoOf(bankCands(row, index));
+  return bankAutoOf(bankCands(row, index, 2));
 }
 
 /**

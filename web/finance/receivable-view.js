@@ -3,15 +3,7 @@
 
 /** The open invoices with their rests, in collection order: [{ inv, paid, rest }]. */
 function recvOpenEntries() {
-  const paid = paidByInvoice();
-  const out = [];
-  for (const inv of coll('invoices')) {
-    if (!inv) continue;
-    const p = paid.get(inv.id) || 0;
-    const rest = invoiceRest(inv, p);
-    if (rest > 0) out.push({ inv, paid: p, rest });
-  }
-  return out;
+  return recvIndex().open;
 }
 
 function recvOpenList() { return recvOpenEntries().map((e) => e.inv); }
@@ -47,8 +39,9 @@ function recvTabs() {
 
 function viewReceivable() {
   if (!['open', 'bank', 'hist'].includes(RECV.tab)) RECV.tab = 'open';
-  const open = recvOpenEntries();
-  const body = RECV.tab === 'bank' ? viewRecvBank() : RECV.tab === 'hist' ? viewRecvHist() : viewRecvOpen(open);
+  const index = recvIndex();
+  const open = index.open;
+  const body = RECV.tab === 'bank' ? viewRecvBank(index) : RECV.tab === 'hist' ? viewRecvHist() : viewRecvOpen(open);
   return pageHead('入金管理', '売掛金・入金消込', headBtn('請求CSV', 'exportCSV', 'invoices', '', 'i-download')) +
     recvCards(open) + recvTabs() + '<div class="recv-body">' + body + '</div>';
 }
