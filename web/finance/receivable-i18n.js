@@ -19,7 +19,7 @@ i18nRows([
   ['入金履歴はありません', '没有收款记录', 'No payments yet', '입금 이력이 없습니다', 'Chưa có khoản thu'],
   ['（請求書なし）', '（无请求书）', '(no invoice)', '(청구서 없음)', '(không có hóa đơn)'],
   ['手動', '手动', 'Manual', '수동', 'Thủ công'],
-  ['取消', '撤销', 'Undo', '취소', 'Hủy'],
+  ['入金', '收款', 'Payment', '입금', 'Thu tiền'],
   ['方法', '方式', 'Method', '방법', 'Phương thức'],
   ['取込元', '来源', 'Source', '출처', 'Nguồn'],
   ['各請求書の残額をそのまま入金消込します（金額は個別変更できません）', '按各请求书的余额直接核销（金额不能单独修改）', 'Each invoice is paid its open rest (amounts cannot be changed one by one)', '각 청구서의 잔액을 그대로 입금 매칭합니다(금액은 개별 변경할 수 없습니다)', 'Mỗi hóa đơn được thu đúng số còn lại (không sửa từng khoản)'],
