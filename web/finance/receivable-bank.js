@@ -11,7 +11,11 @@ function bankOf() {
   return S.bank;
 }
 
-/** Rows of cells of a CSV or TSV text; rows whose cells are all blank are dropped. */
+/**
+ * Rows of cells of a CSV or TSV text; rows whose cells are all blank are dropped.
+ * Lines without quotes (nearly all of a bank statement) are split whole; a quoted
+ * cell is walked character by character, across line breaks when it holds some.
+ */
 function parseCSVText(text) {
   let s = String(text == null ? '' : text);
   if (s.charCodeAt(0) === 0xfeff) s = s.slice(1);
@@ -20,27 +24,36 @@ function parseCSVText(text) {
   const delim = first.split('\t').length > first.split(',').length ? '\t' : ',';
   /** @type {string[][]} */
   const rows = [];
-  let row = [];
-  let cell = '';
-  let quoted = false;
-  const endRow = () => {
+  const keep = (row) => { if (row.some((c) => c.trim() !== '')) rows.push(row); };
+  let pos = 0;
+  while (pos < s.length) {
+    let end = s.indexOf('\n', pos);
+    if (end < 0) end = s.length;
+    const line = s.slice(pos, end);
+    if (!line.includes('"')) {
+      keep((line.includes('\r') ? line.replace(/\r/g, '') : line).split(delim));
+      pos = end + 1;
+      continue;
+    }
+    const row = [];
+    let cell = '';
+    let quoted = false;
+    let i = pos;
+    for (; i < s.length; i++) {
+      const c = s[i];
+      if (quoted) {
+        if (c === '"') {
+          if (s[i + 1] === '"') { cell += '"'; i++; } else quoted = false;
+        } else cell += c;
+      } else if (c === '"') quoted = true;
+      else if (c === delim) { row.push(cell); cell = ''; }
+      else if (c === '\n') break;
+      else if (c !== '\r') cell += c;
+    }
     row.push(cell);
-    cell = '';
-    if (row.some((c) => c.trim() !== '')) rows.push(row);
-    row = [];
-  };
-  for (let i = 0; i < s.length; i++) {
-    const c = s[i];
-    if (quoted) {
-      if (c === '"') {
-        if (s[i + 1] === '"') { cell += '"'; i++; } else quoted = false;
-      } else cell += c;
-    } else if (c === '"') quoted = true;
-    else if (c === delim) { row.push(cell); cell = ''; }
-    else if (c === '\n') endRow();
-    else if (c !== '\r') cell += c;
+    keep(row);
+    pos = i + 1;
   }
-  if (cell !== '' || row.length) endRow();
   return rows;
 }
 
@@ -49,15 +62,22 @@ const ERA_START = Object.freeze({ R: 2018, 令和: 2018, H: 1988, 平成: 1988, 
 const ERA_DATE = /(令和|平成|昭和|[RHS])\s*(\d{1,2}|元)\s*[./\-年]\s*(\d{1,2})\s*[./\-月]\s*(\d{1,2})/i;
 const YMD_DATE = /(\d{4})\s*[./\-年]\s*(\d{1,2})\s*[./\-月]\s*(\d{1,2})/;
 
+function plainYmd(y, m, d) {
+  const mm = Number(m);
+  const dd = Number(d);
+  if (!(mm >= 1 && mm <= 12 && dd >= 1 && dd <= 31)) return '';
+  return y + '-' + pad(mm) + '-' + pad(dd);
+}
+
 /** ISO date of a statement's date cell ("2024/4/5", "2024年4月5日", "20240405", "R6.4.5", "令和6年4月5日"); "" when unreadable. */
+const PLAIN_DATE = /^(\d{4})[./-](\d{1,2})[./-](\d{1,2})$/;
+
 function normDate(value) {
-  const v = String(value == null ? '' : value).normalize('NFKC').trim();
-  const ymd = (y, m, d) => {
-    const mm = Number(m);
-    const dd = Number(d);
-    if (!(mm >= 1 && mm <= 12 && dd >= 1 && dd <= 31)) return '';
-    return y + '-' + pad(mm) + '-' + pad(dd);
-  };
+  const raw = String(value == null ? '' : value).trim();
+  const plain = PLAIN_DATE.exec(raw);
+  if (plain) return plainYmd(plain[1], plain[2], plain[3]);
+  const v = raw.normalize('NFKC');
+  const ymd = plainYmd;
   let m = YMD_DATE.exec(v);
   if (m) return ymd(m[1], m[2], m[3]);
   m = ERA_DATE.exec(v);
@@ -71,6 +91,8 @@ function normDate(value) {
 
 /** A statement's amount: full-width forms folded, ▲ and △ read as minus; 0 when unreadable. */
 function bankAmount(cell) {
+  const raw = String(cell == null ? '' : cell);
+  if (/^\d[\d,]*$/.test(raw)) return Number(raw.replace(/,/g, ''));
   const s = String(cell == null ? '' : cell).normalize('NFKC').replace(/\s/g, '').replace(/[−ー－]/g, '-');
   const neg = /^[▲△-]/.test(s);
   const n = parseNum(s.replace(/^[▲△+-]/, ''));
@@ -120,13 +142,22 @@ function bankDataStart() {
   return RECV.rows.length && !bankRowDate(RECV.rows[0]) ? 1 : 0;
 }
 
-/** What a row is: 'out' (debit, or no credit in the amount column), 'bad' (unreadable) or 'in'. */
-function bankRowKind(row) {
-  if (bankRowOut(row)) return 'out';
+/**
+ * A row read once: kind 'out' (debit, or no credit in the amount column), 'bad'
+ * (unreadable) or 'in', with its date, amount and description.
+ */
+function bankRowRead(row) {
+  const cell = bankCell(row, 'amount');
+  const amount = bankAmount(cell);
+  const r = { kind: 'in', date: '', amount, desc: '' };
   // A statement with separate columns leaves the credit cell empty on withdrawals.
-  if (bankCell(row, 'amount').trim() === '') return 'out';
-  if (!bankRowDate(row) || !(bankRowAmount(row) > 0)) return 'bad';
-  return 'in';
+  if (amount < 0 || cell.trim() === '' || (RECV.map.io >= 0 && BANK_OUT.test(bankCell(row, 'io')))) r.kind = 'out';
+  else {
+    r.date = bankRowDate(row);
+    if (!r.date || !(amount > 0)) r.kind = 'bad';
+    else r.desc = bankRowDesc(row);
+  }
+  return r;
 }
 
 function bankKey(date, amount, desc) {
@@ -184,12 +215,8 @@ function bankCommit() {
   const res = { added: 0, dup: 0, out: 0, bad: 0 };
   const day = today();
   for (let i = bankDataStart(); i < RECV.rows.length; i++) {
-    const row = RECV.rows[i];
-    const kind = bankRowKind(row);
+    const { kind, date, amount, desc } = bankRowRead(RECV.rows[i]);
     if (kind !== 'in') { res[kind]++; continue; }
-    const date = bankRowDate(row);
-    const amount = bankRowAmount(row);
-    const desc = bankRowDesc(row);
     const k = bankKey(date, amount, desc);
     const left = stored.get(k) || 0;
     if (left > 0) {
