@@ -67,7 +67,7 @@ function purchaseFormHTML(order) {
   const names = coll('suppliers').map((sp) => '<option value="' + esc(sp && sp.name) + '"></option>').join('');
   const lines = Array.isArray(o.lines) && o.lines.length ? o.lines : [null, null, null];
   return '<div class="form-grid">' +
-    field('仕入先名', 'supName', snap.name, ' list="purSuppliers" placeholder="株式会社〇〇" required') +
+    field('仕入先名', 'supName', snap.name, ' list="purSuppliers" placeholder="株式会社〇〇"') +
     field('先方担当', 'supPerson', snap.person) + field('先方電話', 'supTel', snap.tel) + field('先方住所', 'supAddress', snap.address) +
     field('発注日', 'date', o.date || t, ' type="date"') + field('納期', 'due', o.due || addDays(t, PUR_DUE_DAYS), ' type="date"') +
     field('件名', 'subject', o.subject, ' placeholder="LEDスクリーン材 仕入 など"') + '</div>' +

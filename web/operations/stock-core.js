@@ -42,6 +42,29 @@ function moveQty(m) {
 }
 
 /**
+ * The sums per item of S's moves, kept while S's move list is the same list with the
+ * same last move and length (a save whose merge brought nothing from other devices
+ * keeps the list): then the figures are checked without going through years of moves.
+ * Appending a move updates them; any other change of the list makes them again.
+ */
+var STOCK_SUMS = { list: /** @type {any[]|null} */ (null), length: -1, last: null, sums: /** @type {Map<string, number>|null} */ (null) };
+
+/** Whether STOCK_SUMS describes this move list. */
+function sumsFresh(list) {
+  const c = STOCK_SUMS;
+  return !!c.sums && c.list === list && c.length === list.length && c.last === list[list.length - 1];
+}
+
+/** The sums of the document's moves per item id, from STOCK_SUMS when it is S's and fresh. */
+function docMoveSums(doc) {
+  const list = doc && Array.isArray(doc.stockMoves) ? doc.stockMoves : null;
+  if (list && doc === S && sumsFresh(list)) return STOCK_SUMS.sums;
+  const sums = moveSums(doc);
+  if (list && doc === S) Object.assign(STOCK_SUMS, { list, length: list.length, last: list[list.length - 1], sums });
+  return sums;
+}
+
+/**
  * The sum of the moves per item id, for the document's moves (or only those of one
  * item when `onlyId` is given).
  * @returns {Map<string, number>}
@@ -85,7 +108,7 @@ function stockOpenings(doc) {
  */
 function stockSettle(doc) {
   const items = doc && Array.isArray(doc.items) ? doc.items : [];
-  const sums = moveSums(doc);
+  const sums = docMoveSums(doc);
   let changed = 0;
   for (const it of items) {
     if (!it || typeof it !== 'object') continue;
@@ -106,7 +129,7 @@ function stockSettle(doc) {
 /** An item made since the document was loaded learns its opening quantity before it moves. */
 function ensureOpening(item) {
   if (hasOpening(item)) return;
-  const sum = moveSums(S, item.id).get(item.id) || 0;
+  const sum = docMoveSums(S).get(item.id) || 0;
   item.openingStock = round3(itemStock(item) - sum);
 }
 
@@ -142,8 +165,15 @@ function appendMove(item, type, before, after, note, ref, date) {
     ref: ref == null ? '' : String(ref),
   };
   if (!Array.isArray(S.stockMoves)) S.stockMoves = [];
-  S.stockMoves.push(move);
+  const list = S.stockMoves;
+  const fresh = sumsFresh(list);
+  list.push(move);
   STOCK_MOVES_VERSION++;
+  if (fresh) {
+    const sums = /** @type {Map<string, number>} */ (STOCK_SUMS.sums);
+    sums.set(move.itemId, (sums.get(move.itemId) || 0) + move.qty);
+    Object.assign(STOCK_SUMS, { length: list.length, last: move });
+  }
   return move;
 }
 

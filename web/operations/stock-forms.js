@@ -15,7 +15,7 @@ function typedQty(v) {
 
 /** The item choice of the stock forms, the given item preselected. */
 function itemSelectHTML(itemId) {
-  return '<select name="itemId" required><option value="">— 商品を選択 —</option>' + itemChoices().map(([id, label]) =>
+  return '<select name="itemId"><option value="">— 商品を選択 —</option>' + itemChoices().map(([id, label]) =>
     '<option value="' + esc(id) + '"' + (id === itemId ? ' selected' : '') + '>' + esc(label) + '</option>').join('') + '</select>';
 }
 
@@ -41,7 +41,7 @@ function openStockMoveForm(itemId, type) {
     submitText: '登録する',
     html: '<div class="form-grid">' +
       '<label class="field"><span>商品</span>' + itemSelectHTML(itemId || '') + '</label>' +
-      '<label class="field"><span>数量</span><input name="qty" inputmode="decimal" value="1" required></label>' +
+      '<label class="field"><span>数量</span><input name="qty" inputmode="decimal" value="1"></label>' +
       '<label class="field"><span>日付</span><input name="date" type="date" value="' + esc(today()) + '"></label>' +
       '<label class="field"><span>摘要（任意）</span><input name="note" placeholder="' +
       (t === 'in' ? '仕入・返品など' : '現場出庫・サンプル出しなど') + '"></label></div>' +
@@ -70,7 +70,7 @@ function openStockAdjustForm(itemId) {
     submitText: '在庫数を確定',
     html: '<div class="form-grid">' +
       '<label class="field"><span>商品</span>' + itemSelectHTML(itemId || '') + '</label>' +
-      '<label class="field"><span>実在庫数</span><input name="count" inputmode="decimal" required value="' +
+      '<label class="field"><span>実在庫数</span><input name="count" inputmode="decimal" value="' +
       esc(item ? String(round3(itemStock(item))) : '0') + '"></label>' +
       '<label class="field"><span>日付</span><input name="date" type="date" value="' + esc(today()) + '"></label>' +
       '<label class="field"><span>理由（任意）</span><input name="note" placeholder="棚卸で差異調整・破損・紛失など"></label></div>' +

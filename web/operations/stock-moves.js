@@ -12,7 +12,11 @@ function sortedStockMoves() {
   const c = STOCK_MOVE_ORDER;
   if (c.list === list && c.version === STOCK_MOVES_VERSION && c.length === list.length) return c.sorted;
   const rows = [];
-  for (const m of list) if (m && typeof m === 'object') rows.push({ m, key: String(m.date || '') + String(m.id || ''), text: null });
+  for (const m of list) {
+    if (!m || typeof m !== 'object') continue;
+    const date = String(m.date || '');
+    rows.push({ m, date, key: date + String(m.id || ''), q: moveQty(m), text: null });
+  }
   rows.sort((a, b) => (a.key < b.key ? 1 : a.key > b.key ? -1 : 0));
   Object.assign(c, { list, version: STOCK_MOVES_VERSION, length: list.length, sorted: rows });
   return rows;
@@ -20,6 +24,11 @@ function sortedStockMoves() {
 
 /** The filtered moves, newest first. */
 function filteredStockMoves() {
+  return filteredMoveRows().map((row) => row.m);
+}
+
+/** The rows of the filtered moves, newest first. */
+function filteredMoveRows() {
   const f = FILTERS.stockMoves || {};
   const from = f.from || '';
   const to = f.to || '';
@@ -29,7 +38,7 @@ function filteredStockMoves() {
   const out = [];
   for (const row of sortedStockMoves()) {
     const m = row.m;
-    const date = String(m.date || '');
+    const date = row.date;
     if (from && date < from) continue;
     if (to && date > to) continue;
     if (type !== 'all' && m.type !== type) continue;
@@ -38,7 +47,7 @@ function filteredStockMoves() {
       if (row.text === null) row.text = norm([m.name, m.note, m.ref].join(' '));
       if (!row.text.includes(nq)) continue;
     }
-    out.push(m);
+    out.push(row);
   }
   return out;
 }
@@ -67,23 +76,27 @@ function moveRow(m, names) {
 
 const MOVE_COLS = [['日付', '12%'], ['種別', '10%'], ['品名', '26%'], ['数量', '10%'], ['残', '10%'], ['摘要', '25%'], ['', '7%']];
 
-/** The history table: the first `limit` filtered moves and a footer counting all of them. */
+/**
+ * The history table: at most `limit` filtered moves, drawn a list's first rows at a
+ * time ("さらに表示" adds more up to the limit), and a footer counting all of them.
+ */
 function stockMoveTableHTML(limit) {
-  const moves = filteredStockMoves();
-  const shown = moves.slice(0, limit == null ? 200 : limit);
+  const rows = filteredMoveRows();
+  const max = Math.min(rows.length, limit == null ? 200 : limit);
+  const shown = rows.slice(0, Math.min(max, listRowLimit('stockMoves'))).map((row) => row.m);
   // The current names only of the items a drawn row needs.
   const names = new Map();
   for (const m of shown) if (!m.name && m.itemId && !names.has(m.itemId)) names.set(m.itemId, (itemOf(m.itemId) || {}).name || '');
   let ins = 0;
   let outs = 0;
-  for (const m of moves) {
-    const q = moveQty(m);
-    if (q > 0) ins++;
-    else if (q < 0) outs++;
+  for (const row of rows) {
+    if (row.q > 0) ins++;
+    else if (row.q < 0) outs++;
   }
-  const foot = '<tfoot><tr><td colspan="' + MOVE_COLS.length + '">表示 ' + num(shown.length) + '件／全 ' + num(moves.length) +
+  const foot = '<tfoot><tr><td colspan="' + MOVE_COLS.length + '">表示 ' + num(shown.length) + '件／全 ' + num(rows.length) +
     '件　（入庫 ' + num(ins) + '件・出庫 ' + num(outs) + '件）</td></tr></tfoot>';
-  return listTable(MOVE_COLS, shown.map((m) => moveRow(m, names)), foot, '条件に合う入出庫履歴がありません', '');
+  return listTable(MOVE_COLS, shown.map((m) => moveRow(m, names)), foot, '条件に合う入出庫履歴がありません',
+    moreRowsLine('stockMoves', max, shown.length));
 }
 
 /** Empties the history's filters and draws it again. */

@@ -15,14 +15,10 @@ function filteredStockItems() {
     if (!it || typeof it !== 'object') continue;
     if (cat !== 'all' && String(it.cat || '') !== cat) continue;
     if (nq && !norm([it.code, it.name, it.spec, it.cat].join(' ')).includes(nq)) continue;
-    hits.push(it);
+    hits.push({ it, code: String(it.code == null ? '' : it.code) });
   }
-  const code = (it) => String(it.code == null ? '' : it.code);
-  return hits.sort((a, b) => {
-    const x = code(a);
-    const y = code(b);
-    return x < y ? -1 : x > y ? 1 : 0;
-  });
+  hits.sort((a, b) => (a.code < b.code ? -1 : a.code > b.code ? 1 : 0));
+  return hits.map((h) => h.it);
 }
 
 /** One row of the stock table. */
