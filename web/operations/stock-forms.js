@@ -14,7 +14,7 @@ function typedQty(v) {
 }
 
 /** The item choice of the stock forms, the given item preselected. */
-function itemSelectHTML(itemId) {
+function stockItemSelectHTML(itemId) {
   return '<select name="itemId"><option value="">— 商品を選択 —</option>' + itemChoices().map(([id, label]) =>
     '<option value="' + esc(id) + '"' + (id === itemId ? ' selected' : '') + '>' + esc(label) + '</option>').join('') + '</select>';
 }
@@ -40,7 +40,7 @@ function openStockMoveForm(itemId, type) {
     title: word + 'の登録',
     submitText: '登録する',
     html: '<div class="form-grid">' +
-      '<label class="field"><span>商品</span>' + itemSelectHTML(itemId || '') + '</label>' +
+      '<label class="field"><span>商品</span>' + stockItemSelectHTML(itemId || '') + '</label>' +
       '<label class="field"><span>数量</span><input name="qty" inputmode="decimal" value="1"></label>' +
       '<label class="field"><span>日付</span><input name="date" type="date" value="' + esc(today()) + '"></label>' +
       '<label class="field"><span>摘要（任意）</span><input name="note" placeholder="' +
@@ -69,7 +69,7 @@ function openStockAdjustForm(itemId) {
     title: '棚卸調整（実数を入力）',
     submitText: '在庫数を確定',
     html: '<div class="form-grid">' +
-      '<label class="field"><span>商品</span>' + itemSelectHTML(itemId || '') + '</label>' +
+      '<label class="field"><span>商品</span>' + stockItemSelectHTML(itemId || '') + '</label>' +
       '<label class="field"><span>実在庫数</span><input name="count" inputmode="decimal" value="' +
       esc(item ? String(round3(itemStock(item))) : '0') + '"></label>' +
       '<label class="field"><span>日付</span><input name="date" type="date" value="' + esc(today()) + '"></label>' +
