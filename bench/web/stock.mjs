@@ -132,7 +132,7 @@ try {
   FILTER_CASES.forEach(([label], i) => {
     const r = ratio('h:' + label);
     worst = Math.max(worst, r);
-    console.log(`  history   ${(label + ` (${counts[i]} match, ${Math.min(200, counts[i])} drawn)`).padEnd(50)} ${r.toFixed(3)}×`);
+    console.log(`  history   ${(label + ` (${counts[i]} match, ${Math.min(rows, counts[i])} drawn)`).padEnd(50)} ${r.toFixed(3)}×`);
   });
   console.log(`  history   first draw after the moves changed (sorts them)    ${ratio('cold').toFixed(3)}×`);
   console.log(`  target    history filter redraw: ${verdict(worst, TARGETS.history)}`);

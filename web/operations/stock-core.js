@@ -13,7 +13,10 @@ var STOCK_MOVES_VERSION = 0;
 function round3(x) {
   const n = Number(x);
   if (!Number.isFinite(n)) return 0;
-  const r = Math.round(Number((n * 1000).toPrecision(15))) / 1000;
+  let k = n * 1000;
+  // Float noise only matters near a half (1.0005 × 1000 is 1000.4999999999999).
+  if (Math.abs(k - Math.floor(k) - 0.5) < 1e-6) k = Number(k.toPrecision(15));
+  const r = Math.round(k) / 1000;
   return r === 0 ? 0 : r; // no -0
 }
 
