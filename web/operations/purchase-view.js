@@ -39,7 +39,7 @@ function purchaseRow(p, sups) {
     ? '<button type="button" class="btn sm" data-act="unreceivePurchase" data-id="' + esc(id) + '" title="入荷取消（在庫を戻す）">入荷取消</button>'
     : p.status === 'cancel' ? ''
       : '<button type="button" class="btn sm primary" data-act="receivePurchase" data-id="' + esc(id) + '" title="入荷して在庫へ">入荷</button>';
-  return '<tr><td><a href="javascript:void 0" class="strong" data-act="openPurchase" data-id="' + esc(id) + '">' + esc(p.no || '') + '</a></td>' +
+  return '<tr><td><a class="strong link" role="button" tabindex="0" data-act="openPurchase" data-id="' + esc(id) + '">' + esc(p.no || '') + '</a></td>' +
     '<td>' + esc(dsp(p.date)) + '</td>' +
     '<td><div class="strong">' + esc(purSupplierName(p, sups)) + '</div><div class="muted">' + esc(snap.person || '') + '</div></td>' +
     '<td class="ellip">' + esc(p.subject || '') + '</td>' +
