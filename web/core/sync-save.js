@@ -181,7 +181,13 @@ var SETTLING = false;
 function settleDerived(sendNow) {
   const settle = pageFn('stockSettle');
   if (!settle || SETTLING) return;
-  if (!settle(S) || !sendNow || !IS_SERVER) return;
+  let changed = 0;
+  try {
+    changed = settle(S);
+  } catch {
+    // Figures left as stored are still readable; the next load works them out again.
+  }
+  if (!changed || !sendNow || !IS_SERVER) return;
   SETTLING = true;
   try {
     save();
