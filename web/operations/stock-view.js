@@ -69,8 +69,9 @@ function stockStatsHTML(alerts) {
 /** The red banner naming every alert item; nothing without alerts. */
 function stockAlertBanner(alerts) {
   if (!alerts.length) return '';
-  const names = alerts.map((it) => esc(it.name || '') + '（残 ' + stockQty(itemStock(it)) + '／安全 ' +
-    stockQty(itemMinStock(it)) + '）').join('　・　');
+  // Name and figures apart: the figures' words are translated, the names stay.
+  const names = alerts.map((it) => '<span>' + esc(it.name || '') + '</span><span>（残 ' + stockQty(itemStock(it)) + '／安全 ' +
+    stockQty(itemMinStock(it)) + '）</span>').join('　・　');
   return '<div class="card stock-alert"><span class="badge b-red">在庫アラート</span>' +
     '<span class="stock-alert-text">' + names + '</span>' +
     '<button type="button" class="btn sm" data-act="stockAlertNow">詳細</button></div>';
