@@ -1,8 +1,8 @@
 // The stock screen: key figures, the alert banner, the stock table and the move
 // history with its filters.
 
-const STOCK_COLS = [['コード', '11%'], ['品名／仕様', '31%'], ['カテゴリ', '14%'], ['単位', '7%'],
-  ['現在庫', '11%'], ['安全在庫', '9%'], ['操作', '17%']];
+const STOCK_COLS = [['コード', '10%'], ['品名／仕様', '28%'], ['カテゴリ', '13%'], ['単位', '6%'],
+  ['現在庫', '10%'], ['安全在庫', '9%'], ['操作', '24%']];
 
 /** The items the stock table shows with its search and category, by code. */
 function filteredStockItems() {
