@@ -1,6 +1,6 @@
 // Stock against the real executable: two devices selling from stale copies, an
-// invoice saved twice and deleted with its delivery note, receiving a purchase
-// order, and the stocktake sheet of a large catalogue.
+// invoice saved twice and deleted with its delivery note, a chain of conversions,
+// receiving a purchase order, and the stocktake sheet of a large catalogue.
 import assert from 'node:assert/strict';
 import { after, before, describe, test } from 'node:test';
 import { browserEnv, missingBin, startSignedIn } from './harness.mjs';
@@ -97,6 +97,41 @@ describe('stock', { skip, timeout: 240000 }, () => {
     assert.equal(host.deliveries[host.deliveries.length - 1].stockApplied, true);
     assert.equal(host.items.find((x) => x.id === itemId).stock, start - 2);
     assert.equal(fromMoves(host, itemId), start - 2);
+    await page.context().close();
+  });
+
+  test('the chain delivery note → invoice → delivery note, made by conversion, deducts once', async () => {
+    const page = await device();
+    const itemId = await page.evaluate(() => S.items[5].id);
+    const start = await stockOf(page, itemId);
+    const d1 = await page.evaluate((id) => {
+      EDIT = null;
+      ensureEdit('delivery', 'new');
+      const it = S.items.find((x) => x.id === id);
+      EDIT.data.lines = [{ id: uid('ln'), itemId: it.id, name: it.name, qty: 4, unit: it.unit, price: 100, rate: 10 }];
+      commitDocDraft('view');
+      return S.deliveries[S.deliveries.length - 1].id;
+    }, itemId);
+    // The conversions ask first; the confirmation is pressed as a user does.
+    const convert = async (action, id) => {
+      await page.evaluate(({ a, i }) => ACTIONS[a](i, '', null), { a: action, i: id });
+      await page.click('#mConfirm');
+    };
+    await convert('deliveryToInvoice', d1);
+    const inv = await page.evaluate(() => S.invoices[S.invoices.length - 1]);
+    await convert('deliveryFromInvoice', inv.id);
+    const d2 = await page.evaluate(() => S.deliveries[S.deliveries.length - 1]);
+    assert.deepEqual([inv.fromDelivery, inv.stockApplied, d2.fromInvoice, d2.stockApplied], [d1, 'linked', inv.id, 'linked']);
+    assert.equal(await stockOf(page, itemId), start - 4);
+    // The first delivery note goes: the invoice takes the deduction over, still once.
+    await page.evaluate(() => go('deliveries'));
+    await page.click(`[data-act=delDelivery][data-id="${d1}"]`);
+    await page.click('#mConfirm');
+    await page.waitForFunction((id) => !S.deliveries.some((x) => x.id === id), d1);
+    assert.equal(await page.evaluate((id) => S.invoices.find((x) => x.id === id).stockApplied, inv.id), true);
+    assert.equal(await page.evaluate((id) => S.deliveries.find((x) => x.id === id).stockApplied, d2.id), 'linked');
+    assert.equal(await stockOf(page, itemId), start - 4);
+    assert.equal(fromMoves(await stored(page), itemId), start - 4);
     await page.context().close();
   });
 
