@@ -55,10 +55,14 @@ function boot() {
     try {
       S = loadData();
     } catch (e) {
-      showConnError(e && e.message ? e.message : String(e));
+      const message = e && e.message ? e.message : String(e);
+      // A damaged data file is not a lost connection: retrying would loop for ever.
+      if (e instanceof DataDocumentError) showDataError(message);
+      else showConnError(message);
       return;
     }
-    SERVER_BASE = obClone(S);
+    // In server mode loading set the base to the host's own (unmigrated) copy.
+    if (!IS_SERVER || !SERVER_BASE) SERVER_BASE = obClone(S);
     langAtBoot(S.meta && S.meta.lang);
     paintBrand();
     if (!S.company.rounding) S.company.rounding = 'floor';
