@@ -206,7 +206,9 @@ class GrammarCheck {
 
 }  // namespace
 
-bool isOneJsonValue(std::string_view bytes, size_t maxDepth) {
+bool isOneJsonValue(std::string_view bytes) {
+  static_assert(kMaxJsonDepth == simdjson::DEFAULT_MAX_DEPTH,
+                "simdjson's own limit is the one the plain reading applies");
   {
     // One parser and buffer for the process: documents are checked under the
     // store lock anyway, and per-thread copies would each hold a document's size.
@@ -214,13 +216,12 @@ bool isOneJsonValue(std::string_view bytes, size_t maxDepth) {
     static simdjson::dom::parser parser;
     static PaddedBuffer buffer;
     std::lock_guard guard(mutex);
-    if (parser.max_depth() != maxDepth && parser.allocate(bytes.size(), maxDepth)) return false;
     const char* padded = buffer.copyOf(bytes);
     // The DOM parser validates every value, and rejects trailing content.
     simdjson::dom::element root;
     if (parser.parse(padded, bytes.size(), false).get(root) == simdjson::SUCCESS) return true;
   }
-  return GrammarCheck(bytes, maxDepth).wholeText();
+  return GrammarCheck(bytes, kMaxJsonDepth).wholeText();
 }
 
 }  // namespace orbela::store

@@ -10,8 +10,8 @@ namespace orbela::store {
 inline constexpr size_t kMaxJsonDepth = 1024;
 
 // True when `bytes` hold exactly one well-formed JSON value (any kind) in
-// UTF-8, nested at most `maxDepth` deep. Every text JSON.stringify writes
+// UTF-8, nested at most kMaxJsonDepth deep. Every text JSON.stringify writes
 // passes, integers of any length and escapes of lone surrogates included.
-bool isOneJsonValue(std::string_view bytes, size_t maxDepth = kMaxJsonDepth);
+bool isOneJsonValue(std::string_view bytes);
 
 }  // namespace orbela::store

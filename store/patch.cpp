@@ -340,8 +340,7 @@ od::parser& sharedParser(std::unique_lock<std::mutex>* guard) {
 Status parsePatch(std::string& body, Patch* patch) {
   padForParsing(body);
   // On-Demand below skips what it does not read, so validate everything first.
-  // Records sit three levels down in a patch (body, set, list).
-  if (!isOneJsonValue(body, kMaxJsonDepth + 3)) return badRequest();
+  if (!isOneJsonValue(body)) return badRequest();
   Patch result;
   if (!readPatch(body, &result)) return badRequest();
   *patch = std::move(result);
