@@ -11,6 +11,7 @@
 #include "host/config.h"
 #include "host/http_util.h"
 #include "host/lan.h"
+#include "host/request_guard.h"
 #include "host/task_queue.h"
 
 namespace orbela::host {
@@ -147,6 +148,7 @@ bool rangeHeaderAcceptable(std::string_view header) {
 
 bool guardRequest(const httplib::Request& req, httplib::Response& res, bool fromLan) {
   disableLibraryCompression(req);
+  if (refuseForeign(req, res, fromLan ? config::serverScheme() : "http")) return true;
   if (refuseUnauthorized(req, res, config::accessToken())) return true;
   if (bodyWithoutReader(req)) {
     res.status = 413;
@@ -157,7 +159,6 @@ bool guardRequest(const httplib::Request& req, httplib::Response& res, bool from
     res.status = 416;
     return true;
   }
-  (void)fromLan;
   return false;
 }
 

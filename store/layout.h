@@ -16,6 +16,9 @@ inline constexpr const char* kAttachmentDir = "attachments";
 inline constexpr const char* kWebViewDir = "webview";
 inline constexpr const char* kLanPortFile = "lan-port.txt";
 inline constexpr const char* kAutoStartFile = "autostart.txt";
+// The access token, for PCs whose environment is awkward to change; the
+// environment variable wins.
+inline constexpr const char* kTokenFile = "token.txt";
 
 inline constexpr const char* kDailyPrefix = "orbela-";
 inline constexpr const char* kDailySuffix = ".json";
