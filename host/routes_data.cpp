@@ -3,6 +3,8 @@
 #include "host/reply.h"
 #include "host/compress.h"
 #include "host/http_util.h"
+#include "store/backup.h"
+#include "store/json_check.h"
 #include "store/layout.h"
 
 namespace orbela::host {
@@ -24,7 +26,13 @@ void serveSave(Exchange& ex) {
     replyText(ex, 400, "cannot read request body");
     return;
   }
-  // A cut body fails the JSON check like any other malformed one.
+  // A cut body fails the JSON check like any other malformed one. A whole save
+  // replaces all of the company's data, so only a data document may do it.
+  if (!store::isOrbelaDocument(body)) {
+    bool json = body.size() >= store::layout::kMinDocumentBytes && store::isOneJsonValue(body);
+    replyText(ex, 400, json ? "not a orbela document" : "invalid json");
+    return;
+  }
   std::string revision;
   Status st = ex.store().save(body, &revision);
   if (!st) {
