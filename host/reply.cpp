@@ -11,6 +11,7 @@ int httpStatus(const Status& st) {
     case Code::kBadInput: return 400;
     case Code::kNotFound: return 404;
     case Code::kInternal: return 500;
+    case Code::kForbidden: return 403;
   }
   return 500;
 }

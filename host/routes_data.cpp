@@ -1,5 +1,6 @@
 #include "host/routes_data.h"
 
+#include "host/auth.h"
 #include "host/reply.h"
 #include "host/compress.h"
 #include "host/http_util.h"
@@ -34,9 +35,10 @@ void serveSave(Exchange& ex) {
     return;
   }
   std::string revision;
-  Status st = ex.store().save(body, &revision);
+  store::AccountProof proof = presentedProof(ex.req);
+  Status st = ex.store().save(body, &revision, &proof);
   if (!st) {
-    replyText(ex, 400, st.message());
+    replyText(ex, st.code() == Code::kForbidden ? 403 : 400, st.message());
     return;
   }
   ex.res.set_header(kRevisionHeader, revision);

@@ -1,5 +1,6 @@
 #include "host/routes_patch.h"
 
+#include "host/auth.h"
 #include "host/http_util.h"
 #include "host/reply.h"
 #include "store/layout.h"
@@ -17,10 +18,13 @@ void servePatch(Exchange& ex) {
     return;
   }
   store::Store::PatchResult result;
-  if (Status status = ex.store().patch(patch, &result); !status) {
+  store::AccountProof proof = presentedProof(ex.req);
+  if (Status status = ex.store().patch(patch, &result, &proof); !status) {
     // Only "no data" is a 404, which sends the web client to a whole save;
-    // every other failure, a failed write included, is a 400.
-    replyError(ex, status.code() == Code::kNotFound ? 404 : 400, status.message());
+    // a change of account secrets without proof is a 403; every other
+    // failure, a failed write included, is a 400.
+    int code = status.code() == Code::kNotFound ? 404 : status.code() == Code::kForbidden ? 403 : 400;
+    replyError(ex, code, status.message());
     return;
   }
   ex.res.set_header(kRevisionHeader, result.revision);

@@ -280,19 +280,21 @@ bool isOrbelaDocument(std::string_view bytes) {
          root["items"].get(unused) == simdjson::SUCCESS;
 }
 
-Status restoreBackupByName(Store& store, std::string_view name, RestoreResult* result) {
+Status restoreBackupByName(Store& store, std::string_view name, RestoreResult* result,
+                           const AccountProof* proof) {
   std::optional<fs::path> path = backupPath(store, name);
   if (!path) return Status::badInput("backup not found");
   if (endsWith(lower(path->filename().string()), layout::kJsonExt)) {
     std::string bytes;
     if (Status st = readWholeFile(*path, &bytes); !st) return st;
     *result = {0, static_cast<int64_t>(bytes.size())};
-    return restoreData(store, bytes);
+    return restoreData(store, bytes, std::time(nullptr), proof);
   }
-  return restoreZipFile(store, *path, result);
+  return restoreZipFile(store, *path, result, proof);
 }
 
-Status restoreZipFile(Store& store, const fs::path& zipPath, RestoreResult* result) {
+Status restoreZipFile(Store& store, const fs::path& zipPath, RestoreResult* result,
+                      const AccountProof* proof) {
   ZipReader zip;
   if (Status st = ZipReader::open(zipPath, &zip); !st) return st;
   ZipContents found = restorableEntries(zip);
@@ -304,6 +306,11 @@ Status restoreZipFile(Store& store, const fs::path& zipPath, RestoreResult* resu
   }
   if (document.empty()) return Status::badInput("orbela-data.json not found");
   if (!isOrbelaDocument(document)) return Status::badInput("not a orbela backup");
+  // Checked again under the lock when the document is saved; here so that a
+  // refused restore writes no attachments either.
+  if (proof) {
+    if (Status allowed = store.checkAccountChange(document, *proof); !allowed) return allowed;
+  }
   int64_t restored = 0;
   RestoreBudget budget(store, zipPath);
   if (Status st = budget.plan(zip, found.attachments); !st) return st;
@@ -320,14 +327,18 @@ Status restoreZipFile(Store& store, const fs::path& zipPath, RestoreResult* resu
     if (budget.restore(name, bytes)) ++restored;
   }
   *result = {restored, static_cast<int64_t>(document.size())};
-  return restoreData(store, document);
+  return restoreData(store, document, std::time(nullptr), proof);
 }
 
-Status restoreData(Store& store, std::string_view bytes, std::time_t now) {
+Status restoreData(Store& store, std::string_view bytes, std::time_t now,
+                   const AccountProof* proof) {
   if (bytes.size() < layout::kMinDocumentBytes || !isOneJsonValue(bytes)) {
     return Status::badInput("invalid json");
   }
   if (!isOrbelaDocument(bytes)) return Status::badInput("not a orbela backup");
+  if (proof) {
+    if (Status allowed = store.checkAccountChange(bytes, *proof); !allowed) return allowed;
+  }
   if (Status st = store.ensure(); !st) return st;
   std::string current = store.read();
   if (!current.empty()) {
@@ -336,7 +347,7 @@ Status restoreData(Store& store, std::string_view bytes, std::time_t now) {
     BackupName copy = uniqueBackupPath(store, layout::kPreRestorePrefix, layout::kJsonExt, now);
     (void)atomicWrite(copy.path, current);
   }
-  return store.save(bytes);
+  return store.save(bytes, nullptr, proof);
 }
 
 }  // namespace orbela::store

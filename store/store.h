@@ -14,6 +14,7 @@ namespace orbela::store {
 
 struct Patch;
 struct IndexedDoc;
+struct AccountProof;
 
 class Store {
  public:
@@ -29,8 +30,10 @@ class Store {
   // Validating, safe replacement of the data file. No lock: callers hold it.
   Status write(std::string_view bytes);
   // `write` under the store lock; `revision`, when given, gets the name of
-  // the version written.
-  Status save(std::string_view bytes, std::string* revision = nullptr);
+  // the version written. With `proof`, a save that changes account secrets
+  // (accounts.h) without the proof for it is refused.
+  Status save(std::string_view bytes, std::string* revision = nullptr,
+              const AccountProof* proof = nullptr);
 
   struct PatchResult {
     std::shared_ptr<const std::string> merged;  // the bytes written
@@ -39,7 +42,12 @@ class Store {
   };
   // Merges a patch into the data file and stamps it, holding the store lock
   // from the read to the end of the write.
-  Status patch(const Patch& patch, PatchResult* result);
+  // Whether replacing the stored document by `bytes` keeps the account
+  // secrets or `proof` allows the change. No lock.
+  Status checkAccountChange(std::string_view bytes, const AccountProof& proof) const;
+
+  // With `proof`, as for save.
+  Status patch(const Patch& patch, PatchResult* result, const AccountProof* proof = nullptr);
 
   // Serialises every read-modify-write of the data file.
   std::mutex& lock() { return *lock_; }

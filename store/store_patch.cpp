@@ -1,6 +1,7 @@
 // Store::patch: the read-merge-write of a patch under the store lock.
 #include <chrono>
 
+#include "store/accounts.h"
 #include "store/file_identity.h"
 #include "store/json_check.h"
 #include "store/layout.h"
@@ -57,13 +58,29 @@ Status Store::cachedDocument(std::shared_ptr<Cached>* cached) {
   return Status::ok();
 }
 
-Status Store::patch(const Patch& patch, PatchResult* out) {
+namespace {
+AccountSecrets secretsOf(const IndexedDoc& doc) {
+  auto member = [&](const char* name) {
+    auto it = doc.members.find(name);
+    return it == doc.members.end() ? std::string_view() : it->second;
+  };
+  return accountSecrets(member("users"), member("meta"));
+}
+}  // namespace
+
+Status Store::patch(const Patch& patch, PatchResult* out, const AccountProof* proof) {
   std::lock_guard guard(lock());
   std::shared_ptr<Cached> stored;
   if (Status status = cachedDocument(&stored); !status) return status;
   const std::string stamp = formatStamp(std::chrono::system_clock::now());
   auto result = std::make_shared<Cached>();
   if (Status status = mergeIndexed(stored->doc, patch, stamp, &result->doc); !status) return status;
+  if (proof) {
+    if (Status allowed = store::checkAccountChange(secretsOf(stored->doc), secretsOf(result->doc), *proof);
+        !allowed) {
+      return allowed;
+    }
+  }
   // The merge only joins texts that are valid JSON, so the result needs no
   // second check.
   cached_.reset();

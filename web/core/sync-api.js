@@ -53,6 +53,12 @@ function withT(url) {
   return url + (url.includes('?') ? '&' : '?') + 't=' + Date.now();
 }
 
+/** Proof for a change of account secrets, when the page is making one (web/users/account-proof.js). */
+function accountProofNow() {
+  const proof = pageFn('accountProofHeader');
+  return proof ? proof() : '';
+}
+
 /** One synchronous request; any failure gives status 0 and empty text. @returns {{status:number, text:string}} */
 function obXHR(method, url, body, contentType) {
   try {
@@ -60,6 +66,8 @@ function obXHR(method, url, body, contentType) {
     x.open(method, url, false);
     if (contentType) x.setRequestHeader('Content-Type', contentType);
     if (OB_TOKEN) x.setRequestHeader('X-Orbela-Token', OB_TOKEN);
+    const proof = accountProofNow();
+    if (proof) x.setRequestHeader('X-Orbela-Proof', proof);
     x.send(body == null ? null : body);
     return { status: x.status, text: x.responseText || '', header: (name) => x.getResponseHeader(name) || '' };
   } catch {
@@ -94,6 +102,8 @@ function okJson(r) {
 async function obFetch(method, url, body, contentType, timeoutMs) {
   const headers = obAuthHeaders({});
   if (contentType) headers['Content-Type'] = contentType;
+  const proof = accountProofNow();
+  if (proof) headers['X-Orbela-Proof'] = proof;
   const ctl = typeof AbortController === 'function' ? new AbortController() : null;
   const timer = ctl && timeoutMs ? setTimeout(() => ctl.abort(), timeoutMs) : 0;
   try {
