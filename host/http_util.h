@@ -19,6 +19,9 @@ inline constexpr const char* kReplacedRevisionHeader = "X-Orbela-Replaced-Revisi
 // name (409 otherwise), so that a resend checked against one version never
 // lands on a later one.
 inline constexpr const char* kIfRevisionHeader = "X-Orbela-If-Revision";
+// Proof for a change of account secrets, as a URL-encoded form:
+// "user=ID&password=PW" or "reset=CODE".
+inline constexpr const char* kProofHeader = "X-Orbela-Proof";
 
 std::string_view trim(std::string_view s);
 bool startsWith(std::string_view s, std::string_view prefix);

@@ -12,6 +12,7 @@ int httpStatus(const Status& st) {
     case Code::kNotFound: return 404;
     case Code::kConflict: return 409;
     case Code::kInternal: return 500;
+    case Code::kForbidden: return 403;
   }
   return 500;
 }

@@ -14,6 +14,7 @@ namespace orbela::store {
 
 struct Patch;
 struct IndexedDoc;
+struct AccountProof;
 
 class Store {
  public:
@@ -31,9 +32,10 @@ class Store {
   Status write(std::string_view bytes);
   // `write` under the store lock; `revision`, when given, gets the name of
   // the version written. With `ifRevision`, only when that is the name of the
-  // stored version (a conflict otherwise, nothing written).
+  // stored version (a conflict otherwise, nothing written). With `proof`, a save
+  // that changes account secrets (accounts.h) without the proof for it is refused.
   Status save(std::string_view bytes, std::string* revision = nullptr,
-              std::string_view ifRevision = {});
+              std::string_view ifRevision = {}, const AccountProof* proof = nullptr);
 
   struct PatchResult {
     std::shared_ptr<const std::string> merged;  // the bytes written
@@ -43,7 +45,13 @@ class Store {
   // Merges a patch into the data file and stamps it, holding the store lock
   // from the read to the end of the write. With `ifRevision`, only into the
   // version of that name (a conflict otherwise, nothing written).
-  Status patch(const Patch& patch, PatchResult* result, std::string_view ifRevision = {});
+  // Whether replacing the stored document by `bytes` keeps the account
+  // secrets or `proof` allows the change. No lock.
+  Status checkAccountChange(std::string_view bytes, const AccountProof& proof) const;
+
+  // With `proof`, as for save.
+  Status patch(const Patch& patch, PatchResult* result, std::string_view ifRevision = {},
+               const AccountProof* proof = nullptr);
 
   // Serialises every read-modify-write of the data file.
   std::mutex& lock() { return *lock_; }

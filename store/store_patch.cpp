@@ -1,6 +1,7 @@
 // Store::patch: the read-merge-write of a patch under the store lock.
 #include <chrono>
 
+#include "store/accounts.h"
 #include "store/file_identity.h"
 #include "store/json_check.h"
 #include "store/layout.h"
@@ -73,7 +74,18 @@ Status Store::cachedDocument(std::shared_ptr<Cached>* cached) {
   return Status::ok();
 }
 
-Status Store::patch(const Patch& patch, PatchResult* out, std::string_view ifRevision) {
+namespace {
+AccountSecrets secretsOf(const IndexedDoc& doc) {
+  auto member = [&](const char* name) {
+    auto it = doc.members.find(name);
+    return it == doc.members.end() ? std::string_view() : it->second;
+  };
+  return accountSecrets(member("users"), member("meta"));
+}
+}  // namespace
+
+Status Store::patch(const Patch& patch, PatchResult* out, std::string_view ifRevision,
+                    const AccountProof* proof) {
   std::lock_guard guard(lock());
   // Settled before the file is read: a stale resend learns that, whatever the file holds.
   if (!ifRevision.empty() && currentRevision() != ifRevision) {
@@ -84,6 +96,12 @@ Status Store::patch(const Patch& patch, PatchResult* out, std::string_view ifRev
   const std::string stamp = formatStamp(std::chrono::system_clock::now());
   auto result = std::make_shared<Cached>();
   if (Status status = mergeIndexed(stored->doc, patch, stamp, &result->doc); !status) return status;
+  if (proof) {
+    if (Status allowed = store::checkAccountChange(secretsOf(stored->doc), secretsOf(result->doc), *proof);
+        !allowed) {
+      return allowed;
+    }
+  }
   // The merge only joins texts that are valid JSON, so the result needs no
   // second check.
   cached_.reset();

@@ -55,6 +55,12 @@ function withT(url) {
   return url + (url.includes('?') ? '&' : '?') + 't=' + Date.now();
 }
 
+/** Proof for a change of account secrets, when the page is making one (web/users/account-proof.js). */
+function accountProofNow() {
+  const proof = pageFn('accountProofHeader');
+  return proof ? proof() : '';
+}
+
 /**
  * One synchronous request; any failure gives status 0 and empty text.
  * @returns {{status:number, text:string, header:(name:string)=>string}}
@@ -66,6 +72,8 @@ function obXHR(method, url, body, contentType, headers) {
     if (contentType) x.setRequestHeader('Content-Type', contentType);
     for (const [name, value] of Object.entries(headers || {})) x.setRequestHeader(name, value);
     if (OB_TOKEN) x.setRequestHeader('X-Orbela-Token', OB_TOKEN);
+    const proof = accountProofNow();
+    if (proof) x.setRequestHeader('X-Orbela-Proof', proof);
     x.send(body == null ? null : body);
     return { status: x.status, text: x.responseText || '', header: (name) => x.getResponseHeader(name) || '' };
   } catch {
@@ -100,6 +108,8 @@ function okJson(r) {
 async function obFetch(method, url, body, contentType, timeoutMs, extraHeaders) {
   const headers = obAuthHeaders(Object.assign({}, extraHeaders || {}));
   if (contentType) headers['Content-Type'] = contentType;
+  const proof = accountProofNow();
+  if (proof) headers['X-Orbela-Proof'] = proof;
   const ctl = typeof AbortController === 'function' ? new AbortController() : null;
   const timer = ctl && timeoutMs ? setTimeout(() => ctl.abort(), timeoutMs) : 0;
   try {
