@@ -21,7 +21,8 @@ function pickerRowHTML(it, customerId) {
   const rate = Number(it.rate == null ? 10 : it.rate);
   return '<tr><td><b>' + esc(it.name) + '</b>' + (it.spec ? '<div class="pk-spec">' + esc(it.spec) + '</div>' : '') + '</td>' +
     '<td>' + esc(it.cat || '') + '</td>' +
-    '<td class="r">' + yen(itemPriceFor(it.id, customerId)) + (remembered ? '<div class="pk-memo">実績単価</div>' : '') + '</td>' +
+    // The same price itemPriceFor gives, read from the row's own record: no look-up per row.
+    '<td class="r">' + yen(parseNum(remembered ? prices[customerId] : it.price)) + (remembered ? '<div class="pk-memo">実績単価</div>' : '') + '</td>' +
     '<td>' + (rate === 0 ? '非課税' : esc(String(rate)) + '%') + '</td>' +
     `<td><button type="button" class="btn sm primary" data-act="pickItemToEditor" data-id="${esc(it.id)}">追加</button></td></tr>`;
 }
