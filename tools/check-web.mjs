@@ -8,11 +8,13 @@
 // constants, misspelt members of known types. Plain type inference on dynamic data
 // is not reported. A deliberate exception takes `// @ts-ignore` with a reason.
 // Also checked: page-order.txt and web/ agree (no script left out of the page, no
-// entry without its file), and files stay small.
+// entry without its file), files stay small, and names looked up at run time by
+// name are not top-level const/let (tools/check-hooks.mjs).
 import { existsSync, readdirSync, readFileSync, statSync } from 'node:fs';
 import { join, relative } from 'node:path';
 import ts from 'typescript';
 import { ROOT, pageOrder } from './page-order.mjs';
+import { hookProblems } from './check-hooks.mjs';
 
 const REPORTED = new Map([
   [2304, 'undefined name'],
@@ -81,6 +83,7 @@ for (const d of diags) {
     problems.push(`${what}: ${msg} (TS${d.code})`);
   }
 }
+problems.push(...hookProblems(program, scripts.map((e) => e.abs), ROOT));
 
 if (problems.length) {
   console.error(problems.join('\n'));

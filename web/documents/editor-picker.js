@@ -7,12 +7,28 @@ const PICKER_RATES = Object.freeze([['', 'すべて'], ['10', '10%'], ['8', '8%�
 /** The picker's filters; reset each time it opens. */
 var PICKER = { q: '', cat: '', rate: '' };
 
+/**
+ * The items' search texts, normalised once per opening of the picker rather than on
+ * every keystroke: [item, text] in stored order. Null until the first keyword.
+ * @type {[any, string][] | null}
+ */
+var PICKER_TEXTS = null;
+
+function pickerTexts() {
+  if (!PICKER_TEXTS) {
+    PICKER_TEXTS = coll('items').filter((it) => it && it.id)
+      .map((it) => [it, norm([it.code, it.name, it.spec, it.cat].map((v) => (v == null ? '' : v)).join(' '))]);
+  }
+  return PICKER_TEXTS;
+}
+
 /** The items that match the filters, in stored order. */
 function pickerMatches() {
-  return coll('items').filter((it) => it && it.id &&
-    matchQ([it.code, it.name, it.spec, it.cat].map((v) => (v == null ? '' : v)).join(' '), PICKER.q) &&
-    (!PICKER.cat || it.cat === PICKER.cat) &&
-    (!PICKER.rate || String(it.rate == null ? 10 : it.rate) === PICKER.rate));
+  const q = norm(PICKER.q);
+  const keep = (it) => (!PICKER.cat || it.cat === PICKER.cat) &&
+    (!PICKER.rate || String(it.rate == null ? 10 : it.rate) === PICKER.rate);
+  if (!q) return coll('items').filter((it) => it && it.id && keep(it));
+  return pickerTexts().filter(([it, text]) => text.includes(q) && keep(it)).map(([it]) => it);
 }
 
 function pickerRowHTML(it, customerId) {
@@ -59,6 +75,7 @@ function pickerFiltersHTML() {
 /** The item search dialog of the editor. */
 function openItemPicker() {
   PICKER = { q: '', cat: '', rate: '' };
+  PICKER_TEXTS = null;
   openForm({
     title: '商品を検索して明細に追加',
     wide: true,
