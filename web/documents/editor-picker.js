@@ -64,7 +64,7 @@ function pickerFilter(key, value) {
 }
 
 function pickerFiltersHTML() {
-  const cats = editorItemCats().map((c) => `<option value="${esc(c)}">${esc(c)}</option>`).join('');
+  const cats = itemCats().map((c) => `<option value="${esc(c)}">${esc(c)}</option>`).join('');
   const rates = PICKER_RATES.map(([v, l]) => `<option value="${v}">${l}</option>`).join('');
   return '<div class="pk-filters">' +
     '<label>キーワード<input type="text" data-pk="q" placeholder="商品名・仕様・分類"></label>' +
