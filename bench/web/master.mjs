@@ -1,13 +1,13 @@
 #!/usr/bin/env node
-// Web benchmarks of the customer and item screens, in Debian's chromium; figures as
-// ratios against one JSON.parse of the same document in the same page.
+// Web benchmarks of the customer and item screens on the ten-year data set (3,000
+// customers, 5,000 items, 10,000 invoices and quotations), in Debian's chromium;
+// figures as ratios against one JSON.parse of the same document in the same page.
 //
-// customer list: a generated document topped up to 3,000 customers; the list drawn
-// (counts per customer included) and laid out. Target: at most 0.1×.
-// item list: the same document topped up to 5,000 items. Target: at most 0.1×.
+// customer list: the list drawn (counts per customer included) and laid out.
+// Target: at most 0.1×.
+// item list: the same for the items. Target: at most 0.1×.
 // item picker: the editor's item search dialog opened, and one keystroke of its
-// keyword filter, over the 5,000 items. Target: at most 50 ms each.
-// BENCH_MB sets the size of the generated document (default 20 MiB).
+// keyword filter. Target: at most 50 ms each.
 import { mkdtempSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
@@ -15,38 +15,20 @@ import { pathToFileURL } from 'node:url';
 import { chromium } from 'playwright-core';
 import { buildPage } from '../../tools/build-page.mjs';
 import { CHROMIUM, CHROMIUM_ARGS, offline, startSignedIn } from '../../tests/browser/harness.mjs';
-import { generateDocument } from '../gen-data.mjs';
+import { PRESETS, generateDocument } from '../gen-data.mjs';
 
-const CUSTOMERS = 3000;
-const ITEMS = 5000;
-const MB = Number(process.env.BENCH_MB || 20);
 const ROUNDS = Number(process.env.BENCH_ROUNDS || 5);
 const LIST_TARGET = 0.1;
 const PICKER_MS = 50;
 
 const median = (xs) => [...xs].sort((a, b) => a - b)[Math.floor(xs.length / 2)];
 
-/** The generated document with customers and items copied up to the counts. */
-function bigDocument() {
-  const doc = generateDocument({ mb: MB, seed: 3 });
-  const top = (list, count, prefix) => {
-    const base = list.slice();
-    for (let i = 0; list.length < count; i++) {
-      const src = base[i % base.length];
-      list.push({ ...structuredClone(src), id: `${src.id}x${i}`, code: `${prefix}-${String(list.length + 1).padStart(4, '0')}` });
-    }
-  };
-  top(doc.customers, CUSTOMERS, 'C');
-  top(doc.items, ITEMS, 'P');
-  return doc;
-}
-
 const dir = mkdtempSync(join(tmpdir(), 'orbela-bench-master-'));
 let browser;
 try {
   const file = join(dir, 'orbela.html');
   writeFileSync(file, buildPage().html);
-  const doc = bigDocument();
+  const doc = generateDocument({ counts: PRESETS['ten-years'], seed: 3 });
   const text = JSON.stringify(doc);
 
   browser = await chromium.launch({ executablePath: CHROMIUM, headless: true, args: [...CHROMIUM_ARGS, '--js-flags=--expose-gc'] });

@@ -32,9 +32,9 @@ function customerUsage() {
 
 /** The customers the list shows with its search: favourites first, then by code. */
 function filteredCustomers() {
-  const q = (FILTERS.customers && FILTERS.customers.q) || '';
+  const q = norm((FILTERS.customers && FILTERS.customers.q) || '');
   const hits = coll('customers').filter((c) => c && c.id &&
-    matchQ([c.code, c.name, c.person, c.address, c.tel, c.email].map((v) => (v == null ? '' : v)).join(' '), q));
+    (!q || norm([c.code, c.name, c.person, c.address, c.tel, c.email].map((v) => (v == null ? '' : v)).join(' ')).includes(q)));
   return hits.sort((a, b) => ((b.starred ? 1 : 0) - (a.starred ? 1 : 0)) || masterTextOrder(a.code, b.code));
 }
 

@@ -7,11 +7,11 @@ const ITEM_COLS = [['コード', '9%'], ['品名／仕様', '36%'], ['カテゴ�
 /** The items the list shows with its search and category, by code. */
 function filteredItems() {
   const f = FILTERS.items || {};
-  const q = f.q || '';
+  const q = norm(f.q || '');
   const cat = f.cat || '';
   const hits = coll('items').filter((it) => it && it.id &&
     (!cat || it.cat === cat) &&
-    matchQ([it.code, it.name, it.spec, it.cat].map((v) => (v == null ? '' : v)).join(' '), q));
+    (!q || norm([it.code, it.name, it.spec, it.cat].map((v) => (v == null ? '' : v)).join(' ')).includes(q)));
   return hits.sort((a, b) => masterTextOrder(a.code, b.code));
 }
 
