@@ -129,3 +129,32 @@ test('choose-or-type field: current value first when outside the list, the typed
   assert.equal(f('pickVal')(form([['unit', '__new__']]), 'unit'), '');
   assert.doesNotMatch(f('pickField')('cat', '<b>', [], ''), /<b>/);
 });
+
+test('customer page figures: invoiced, unpaid never below 0 per invoice, open quotations, last trading day', () => {
+  const lines = (price) => [{ name: 'x', qty: 1, price, rate: 0 }];
+  page.set('S', {
+    company: { rounding: 'floor' },
+    customers: [{ id: 'c1', name: 'A' }],
+    quotes: [
+      { id: 'q1', customerId: 'c1', date: '2026-03-01', status: 'draft', lines: lines(1) },
+      { id: 'q2', customerId: 'c1', date: '2026-03-02', status: 'won', lines: lines(1) },
+      { id: 'q3', customerId: 'c1', date: '2026-03-03', status: 'sent', lines: lines(1) },
+      { id: 'q4', customerId: 'c2', date: '2026-05-01', status: 'sent', lines: lines(1) },
+    ],
+    invoices: [
+      { id: 'i1', customerId: 'c1', date: '2026-04-01', lines: lines(10000) },
+      { id: 'i2', customerId: 'c1', date: '2026-02-01', lines: lines(5000), totals: { subs: { 10: 0, 8: 0, 0: 6000 }, tax: { 10: 0, 8: 0, 0: 0 }, total: 6000 } },
+    ],
+    deliveries: [],
+    receipts: [{ id: 'r1', customerId: 'c1', date: '2026-04-10', amount: 3000 }],
+    payments: [{ id: 'p1', invoiceId: 'i1', amount: 4000 }, { id: 'p2', invoiceId: 'i2', amount: 9000 }],
+  });
+  const docs = page.run(`({ quotes: customerDocs('quotes', 'c1'), invoices: customerDocs('invoices', 'c1'),
+    deliveries: customerDocs('deliveries', 'c1'), receipts: customerDocs('receipts', 'c1') })`);
+  assert.deepEqual(plain(docs.invoices.map((d) => d.id)), ['i1', 'i2'], 'newest first');
+  // i2 keeps its frozen total of 6,000 and is overpaid: it adds nothing to the unpaid sum.
+  assert.deepEqual(plain(f('customerFigures')(docs)), { invoiced: 16000, unpaid: 6000, open: 2, last: '2026-04-10' });
+  const html = f('viewCustomerDoc')({ a: 'c1' });
+  assert.match(html, /累計 請求額.*16,000/s);
+  assert.match(f('viewCustomerDoc')({ a: 'gone' }), /得意先が見つかりません/);
+});
