@@ -111,7 +111,9 @@ function viewCustomerDoc(r) {
   };
   const f = customerFigures(docs);
   const trades = docs.quotes.length + docs.invoices.length + docs.deliveries.length;
-  const sub = esc(c.code || '') + '　' + esc(c.honor || '御中') + (c.starred ? '　★ お気に入り' : '');
+  // Separate nodes: the code and honorific are stored values, the mark is translated.
+  const sub = '<span>' + esc(c.code || '') + '</span>　<span>' + esc(c.honor || '御中') + '</span>' +
+    (c.starred ? '　<span>★ お気に入り</span>' : '');
   const head = pageHead(c.name || '', sub,
     '<button type="button" class="btn" data-act="goto" data-val="customers">一覧へ</button>' +
     '<button type="button" class="btn" data-act="editCustomer" data-id="' + esc(c.id) + '">' + icon('i-edit') + '編集</button>' +
