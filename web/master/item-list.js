@@ -20,8 +20,9 @@ function itemStockLine(it) {
   const stock = parseNum(it.stock);
   const min = parseNum(it.minStock);
   const low = min > 0 && stock <= min;
-  return '<div class="small' + (low ? ' red' : ' muted') + '">在庫 ' + esc(qtyFmt(stock)) + ' ' + esc(it.unit || '') +
-    (min > 0 ? '／安全 ' + esc(qtyFmt(min)) : '') + '</div>';
+  // The unit is a stored value: a node of its own, apart from the texts translated around it.
+  return '<div class="small' + (low ? ' red' : ' muted') + '"><span>在庫 ' + esc(qtyFmt(stock)) + '</span> <span>' +
+    esc(it.unit || '') + '</span>' + (min > 0 ? '<span>／安全 ' + esc(qtyFmt(min)) + '</span>' : '') + '</div>';
 }
 
 function itemRow(it) {

@@ -71,17 +71,16 @@ i18nRows([
 ]);
 
 i18nRuleRows([
+  [/^在庫 (\S+)$/, '库存 $1', 'Stock $1', '재고 $1', 'Tồn $1'],
+  [/^／安全 (\S+)$/, '／安全 $1', ' / safety $1', '／안전 $1', ' / an toàn $1'],
   [/^顧客マスタ（(\d+)件）$/, '客户主数据（$1 件）', 'Customer master ($1)', '고객 마스터($1건)', 'Danh mục khách hàng ($1)'],
   [/^見積 (\d+)／請求 (\d+)$/, '报价 $1／请求 $2', 'Quotes $1 / invoices $2', '견적 $1／청구 $2', 'Báo giá $1 / HĐ $2'],
   [/^設備 (\d+)$/, '设备 $1', 'Equipment $1', '설비 $1', 'Thiết bị $1'],
   [/^(\d+)件の請求$/, '$1 张请求书', '$1 invoices', '청구 $1건', '$1 hóa đơn'],
   [/^取引 (\d+)件$/, '交易 $1 件', '$1 documents', '거래 $1건', '$1 chứng từ'],
-  [/^(.+) をコピー$/, (t) => '复制' + trText(t), (t) => 'Copy “' + trText(t) + '”', (t) => trText(t) + ' 복사', (t) => 'Sao chép “' + trText(t) + '”'],
   [/^単価マスタ（(\d+)件）　※単価は初期サンプルです。自社の単価に調整してください。$/,
     '单价主数据（$1 件）　※单价为初始示例，请调整为本公司的单价。', 'Price list ($1)　* The prices are samples: adjust them to your own.',
     '단가 마스터($1건)　※단가는 초기 샘플입니다. 자사 단가로 조정해 주세요.', 'Bảng giá ($1)　* Đơn giá là mẫu ban đầu, hãy điều chỉnh theo giá của công ty.'],
-  [/^在庫 (\S+) (.*?)／安全 (\S+)$/, '库存 $1 $2／安全 $3', 'Stock $1 $2 / safety $3', '재고 $1 $2／안전 $3', 'Tồn $1 $2 / an toàn $3'],
-  [/^在庫 (\S+)( .*)?$/, '库存 $1$2', 'Stock $1$2', '재고 $1$2', 'Tồn $1$2'],
   [/^「(.*)」を削除します。$/s, '将删除「$1」。', 'Delete “$1”.', '「$1」을(를) 삭제합니다.', 'Sẽ xóa “$1”.'],
 ]);
 
@@ -91,6 +90,10 @@ i18nRows([
   ['入金のご確認', '确认收款', 'Payment reminder', '입금 확인', 'Nhắc thanh toán'],
   ['納品の御礼', '交货致谢', 'Thanks for the order', '납품 감사', 'Cảm ơn đơn hàng'],
   ['領収書の送付', '发送收据', 'Sending a receipt', '영수증 송부', 'Gửi biên lai'],
+  ['見積書の送付 をコピー', '复制「发送报价单」', 'Copy “Sending a quotation”', '견적서 송부 복사', 'Sao chép “Gửi báo giá”'],
+  ['入金のご確認 をコピー', '复制「确认收款」', 'Copy “Payment reminder”', '입금 확인 복사', 'Sao chép “Nhắc thanh toán”'],
+  ['納品の御礼 をコピー', '复制「交货致谢」', 'Copy “Thanks for the order”', '납품 감사 복사', 'Sao chép “Cảm ơn đơn hàng”'],
+  ['領収書の送付 をコピー', '复制「发送收据」', 'Copy “Sending a receipt”', '영수증 송부 복사', 'Sao chép “Gửi biên lai”'],
 ]);
 
 i18nToasts({
