@@ -60,17 +60,29 @@ try {
       EDIT = null;
       PENDING_CUST = S.customers[0].id;
       location.hash = '#/invoice-edit/new';
-      render();
-      void document.body.offsetHeight;
-      out.pickerOpen = timed(() => { openItemPicker(); void document.getElementById('pickerList').offsetHeight; });
-      const input = /** @type {HTMLInputElement} */ (document.querySelector('[data-pk=q]'));
-      out.pickerKey = timed(() => {
-        input.value = 'スピーカー';
-        input.dispatchEvent(new Event('input', { bubbles: true }));
-        void document.getElementById('pickerList').offsetHeight;
-      });
-      closeModal();
       return out;
+    }));
+    await page.waitForSelector('.editor');
+    Object.assign(rounds[i], await page.evaluate(() => {
+      void document.body.offsetHeight;
+      window.gc();
+      const t0 = performance.now();
+      openItemPicker();
+      void document.getElementById('pickerList').offsetHeight;
+      return { pickerOpen: performance.now() - t0 };
+    }));
+    // The keystroke comes a moment later, as a user's does.
+    await page.waitForTimeout(50);
+    Object.assign(rounds[i], await page.evaluate(() => {
+      window.gc();
+      const t0 = performance.now();
+      const input = /** @type {HTMLInputElement} */ (document.querySelector('[data-pk=q]'));
+      input.value = 'スピーカー';
+      input.dispatchEvent(new Event('input', { bubbles: true }));
+      void document.getElementById('pickerList').offsetHeight;
+      const pickerKey = performance.now() - t0;
+      closeModal();
+      return { pickerKey };
     }));
   }
   const m = (k) => median(rounds.map((r) => r[k]));

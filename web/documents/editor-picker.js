@@ -9,7 +9,7 @@ var PICKER = { q: '', cat: '', rate: '' };
 
 /**
  * The items' search texts, normalised once per opening of the picker rather than on
- * every keystroke: [item, text] in stored order. Null until the first keyword.
+ * every keystroke: [item, text] in stored order. Null until built, just after opening.
  * @type {[any, string][] | null}
  */
 var PICKER_TEXTS = null;
@@ -76,6 +76,7 @@ function pickerFiltersHTML() {
 function openItemPicker() {
   PICKER = { q: '', cat: '', rate: '' };
   PICKER_TEXTS = null;
+  setTimeout(pickerTexts, 0); // ready before the first keystroke, without delaying the dialog
   openForm({
     title: '商品を検索して明細に追加',
     wide: true,
