@@ -165,6 +165,17 @@ describe('customers and items', { skip, timeout: 240000 }, () => {
     assert.match(await page.textContent('.modal-body'), /既存の見積・請求の明細はそのまま残ります。/);
     await page.click('#mConfirm');
     assert.ok(!(await stored(page)).items.some((it) => it.id === item.id));
+
+    // An item on a quotation goes all the same; the quotation prints as before.
+    const used = await page.evaluate(() => S.quotes.find((q) => q.id === 'q1').lines.find((l) => itemOf(l.itemId)).itemId);
+    await goRoute(page, '#/quotes/view/q1', '.paper');
+    const paper = await page.innerText('.paper');
+    await goRoute(page, '#/items', '#list-items');
+    await page.click(`#list-items [data-act=delItem][data-id="${used}"]`);
+    await page.click('#mConfirm');
+    assert.equal(await page.evaluate((id) => itemOf(id), used), null);
+    await goRoute(page, '#/quotes/view/q1', '.paper');
+    assert.equal(await page.innerText('.paper'), paper);
   });
 
   test('starring moves a customer to the top; typed markup stays text on the list, page, editor and paper', async () => {
