@@ -61,6 +61,19 @@ std::pair<int, int> size(void* d, unsigned long w) {
   return {attrs.width, attrs.height};
 }
 
+std::pair<int, int> position(void* d, unsigned long w) {
+  auto* dpy = static_cast<Display*>(d);
+  int x = 0, y = 0;
+  Window child;
+  XTranslateCoordinates(dpy, w, DefaultRootWindow(dpy), 0, 0, &x, &y, &child);
+  return {x, y};
+}
+
+std::pair<int, int> screenSize(void* d) {
+  auto* dpy = static_cast<Display*>(d);
+  return {DisplayWidth(dpy, DefaultScreen(dpy)), DisplayHeight(dpy, DefaultScreen(dpy))};
+}
+
 void requestClose(void* d, unsigned long w) { requestCloseImpl(static_cast<Display*>(d), w); }
 
 }  // namespace orbela::testing::x11

@@ -19,7 +19,7 @@ const OB_CONFIG = Object.freeze({
   company: Object.freeze({
     name: 'ORBELA株式会社',
     enName: 'ORBELA CO., LTD.',
-    rep: '代表取締役　織部 蓮',
+    rep: '織部 蓮',
     staff: '営業部　白石 奏',
     zip: '108-0099',
     address: '東京都港区芝浦九丁目9番9号 オルベラビル3F',
@@ -49,9 +49,9 @@ const OB_CONFIG = Object.freeze({
   // phone stays well under a second. Stored hashes carry their own count; a
   // sign-in with fewer rounds re-hashes the password with this one.
   passHashIterations: 100000,
-  // Web-font stylesheet for Noto Sans JP / SC; the page falls back to local
-  // Japanese fonts without it.
-  fontCssUrl: 'https://fonts.googleapis.com/css2?family=Noto+Sans+JP:wght@400;500;700&family=Noto+Sans+SC:wght@400;500;700&display=swap',
+  // The page's own fonts (Noto Sans JP, SC, KR), served by the host from its own
+  // origin; a page opened on its own uses the device's fonts instead.
+  fontCssUrl: '/fonts/fonts.css',
   // Rows a document list draws at first and adds with each "さらに…件を表示": a phone
   // stays quick with years of documents. Keep it above the batch PDF's 60 documents,
   // so that a batch always holds exactly the rows on the screen.

@@ -13,17 +13,24 @@ function paintFrame() {
   const logo = /** @type {HTMLImageElement|null} */ (document.getElementById('brandLogo'));
   if (logo) logo.src = (S && S.company && S.company.logo) || BUILTIN_LOGO;
   const ver = document.getElementById('brandVer');
-  if (ver) ver.textContent = 'v' + APP_VER;
+  if (ver) {
+    ver.textContent = 'v' + APP_VER;
+    ver.title = versionTitle('');
+  }
   const chip = document.getElementById('chipToday');
   if (chip) chip.textContent = todayChipText();
 }
 
-/** Links the configured web-font stylesheet; without it the local Japanese fonts serve. */
-function linkWebFonts() {
-  if (!OB_CONFIG.fontCssUrl || document.getElementById('webFonts')) return;
-  const link = document.createElement('link');
-  link.id = 'webFonts';
-  link.rel = 'stylesheet';
-  link.href = OB_CONFIG.fontCssUrl;
-  document.head.appendChild(link);
+/**
+ * The pill shows the page's version; the host that serves it has a version of its
+ * own, which may differ. The pill's tooltip says which is which.
+ */
+function versionTitle(serverVer) {
+  return '画面 v' + APP_VER + (serverVer ? '　／　サーバー v' + serverVer : '');
+}
+
+/** Adds the host's version (from its health check) to the pill's tooltip. */
+function noteServerVersion(serverVer) {
+  const ver = document.getElementById('brandVer');
+  if (ver && typeof serverVer === 'string' && serverVer) ver.title = versionTitle(serverVer);
 }
