@@ -89,7 +89,7 @@ describe('nothing but the own host', { skip, timeout: 240000 }, () => {
     assert.match(font.headers.get('cache-control'), /max-age=31536000/);
     assert.equal(Buffer.from(await font.arrayBuffer()).toString('latin1', 0, 4), 'wOF2');
 
-    for (const path of ['/fonts/nope.woff2', '/fonts/', '/fonts/../index.html', '/fonts/x/fonts.css']) {
+    for (const path of ['/fonts/nope.woff2', '/fonts/', '/fonts/%2e%2e/index.html', '/fonts/x/fonts.css']) {
       assert.equal((await fetch(env.host.at(path))).status, 404, path);
     }
   });

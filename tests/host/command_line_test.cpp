@@ -14,7 +14,7 @@ namespace orbela::testing {
 namespace {
 namespace fs = std::filesystem;
 
-struct Run {
+struct Outcome {
   int code = -1;
   std::string out;
   std::string err;
@@ -22,12 +22,12 @@ struct Run {
 
 // Runs a copy of the executable in `dir` with one argument, with no display and
 // the auto-start folder inside `dir`.
-Run runWith(const fs::path& dir, const std::string& arg) {
+Outcome runWith(const fs::path& dir, const std::string& arg) {
   std::string cmd = "cd '" + dir.string() + "' && DISPLAY= WAYLAND_DISPLAY= XDG_CONFIG_HOME='" +
                     (dir / "config").string() + "' timeout 10 ./orbela " + arg +
                     " >out.txt 2>err.txt </dev/null";
   int status = std::system(cmd.c_str());
-  Run r;
+  Outcome r;
   r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   r.out = readFile(dir / "out.txt");
   r.err = readFile(dir / "err.txt");
@@ -53,7 +53,7 @@ TEST(CommandLine, HelpVersionAndUnknownOptionsStartNothing) {
     SCOPED_TRACE(c.arg);
     fs::path dir = makeTempDir("cli");
     fs::copy_file(ORBELA_BINARY, dir / "orbela");
-    Run r = runWith(dir, c.arg);
+    Outcome r = runWith(dir, c.arg);
     EXPECT_EQ(r.code, c.code) << r.out << r.err;
     if (c.outHas.empty()) {
       EXPECT_EQ(r.out, "");
