@@ -89,7 +89,8 @@ describe('nothing but the own host', { skip, timeout: 240000 }, () => {
     assert.match(font.headers.get('cache-control'), /max-age=31536000/);
     assert.equal(Buffer.from(await font.arrayBuffer()).toString('latin1', 0, 4), 'wOF2');
 
-    for (const path of ['/fonts/nope.woff2', '/fonts/', '/fonts/%2e%2e/index.html', '/fonts/x/fonts.css']) {
+    // ("%2F": a client would resolve "/../" itself.)
+    for (const path of ['/fonts/nope.woff2', '/fonts/', '/fonts/..%2Findex.html', '/fonts/x/fonts.css']) {
       assert.equal((await fetch(env.host.at(path))).status, 404, path);
     }
   });

@@ -72,9 +72,14 @@ function doLogin() {
   hideLogin();
   logAct('login', 'ログイン（' + user.name + '／' + roleLabel(user) + '）');
   toast('ようこそ ' + user.name + ' さん', 'ok');
-  if (!location.hash || location.hash === '#' || location.hash === '#/') location.hash = '#/dashboard';
+  const goesHome = !location.hash || location.hash === '#' || location.hash === '#/';
+  if (goesHome) location.hash = '#/dashboard';
   render();
-  if (usesShippedPassword(user, password)) askShippedPasswordChange();
+  if (usesShippedPassword(user, password)) {
+    // A route change closes every dialog: the question waits for it.
+    if (goesHome) window.addEventListener('hashchange', () => askShippedPasswordChange(), { once: true });
+    else askShippedPasswordChange();
+  }
   setTimeout(offerPendingAtBoot, PENDING_AFTER_LOGIN_MS);
 }
 
