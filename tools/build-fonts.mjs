@@ -4,8 +4,10 @@
 // The fonts are the self-hosted Noto packages, split by unicode range, so a device
 // downloads only the pieces its text needs. They are not inlined into the page (that
 // would add megabytes to every page load); the host serves them from its own origin
-// under /fonts/: one stylesheet, fonts.css, and the woff2 files it names. File names
+// under /fonts/: a stylesheet per script, and the woff2 files they name. File names
 // carry a hash of their bytes, so the host can let devices keep them for a year.
+// The Japanese stylesheet is always linked; the Chinese and Korean ones only for
+// those interface languages, which keeps a phone's first visit small.
 //
 // Japanese comes as static faces (400 and 700): printed papers then embed a real
 // Japanese font, where a variable font would be printed as outlines. Chinese and
@@ -23,15 +25,16 @@ import { dirname, join, resolve } from 'node:path';
 import { pathToFileURL } from 'node:url';
 import { ROOT } from './page-order.mjs';
 
-/** The faces the page carries: family name, and the package stylesheet that lists its pieces. */
+/**
+ * The faces the page carries: our stylesheet that names them, the family name, and
+ * the package stylesheet that lists its pieces.
+ */
 export const FONT_SOURCES = Object.freeze([
-  { family: 'Noto Sans JP', css: '@fontsource/noto-sans-jp/400.css' },
-  { family: 'Noto Sans JP', css: '@fontsource/noto-sans-jp/700.css' },
-  { family: 'Noto Sans SC', css: '@fontsource-variable/noto-sans-sc/index.css' },
-  { family: 'Noto Sans KR', css: '@fontsource-variable/noto-sans-kr/index.css' },
+  { sheet: 'fonts.css', family: 'Noto Sans JP', css: '@fontsource/noto-sans-jp/400.css' },
+  { sheet: 'fonts.css', family: 'Noto Sans JP', css: '@fontsource/noto-sans-jp/700.css' },
+  { sheet: 'fonts-sc.css', family: 'Noto Sans SC', css: '@fontsource-variable/noto-sans-sc/index.css' },
+  { sheet: 'fonts-kr.css', family: 'Noto Sans KR', css: '@fontsource-variable/noto-sans-kr/index.css' },
 ]);
-
-export const FONT_CSS_NAME = 'fonts.css';
 
 /** The @font-face rules of a package stylesheet. */
 export function parseFaces(cssText) {
@@ -57,11 +60,14 @@ export function parseFaces(cssText) {
 
 const shortHash = (bytes) => createHash('sha256').update(bytes).digest('hex').slice(0, 12);
 
-/** The stylesheet and the font files it names. @returns {{name:string, bytes:Buffer}[]} */
+/** The stylesheets, then the font files they name. @returns {{name:string, bytes:Buffer}[]} */
 export function buildFonts({ root = ROOT } = {}) {
   const files = [];
-  const rules = [];
+  /** @type {Map<string, string[]>} */
+  const sheets = new Map();
   for (const src of FONT_SOURCES) {
+    if (!sheets.has(src.sheet)) sheets.set(src.sheet, []);
+    const rules = sheets.get(src.sheet);
     const cssPath = join(root, 'node_modules', src.css);
     const faces = parseFaces(readFileSync(cssPath, 'utf8'));
     if (!faces.length) throw new Error(`${src.css}: no woff2 faces`);
@@ -75,8 +81,8 @@ export function buildFonts({ root = ROOT } = {}) {
         (f.range ? `unicode-range:${f.range};` : '') + '}');
     }
   }
-  const css = Buffer.from(rules.join('\n') + '\n');
-  return [{ name: FONT_CSS_NAME, bytes: css }, ...files];
+  const css = [...sheets].map(([name, rules]) => ({ name, bytes: Buffer.from(rules.join('\n') + '\n') }));
+  return [...css, ...files];
 }
 
 /** The pack of the files (layout above). */
@@ -97,8 +103,8 @@ if (isMain) {
     const pack = packFonts(files);
     mkdirSync(dirname(resolve(out)), { recursive: true });
     writeFileSync(out, pack);
-    console.error(`fonts: ${out} (${(pack.length / 1048576).toFixed(2)} MB, ${files.length} files, ` +
-      `${FONT_CSS_NAME} ${(files[0].bytes.length / 1024).toFixed(0)} kB)`);
+    const sheets = files.filter((f) => f.name.endsWith('.css')).map((f) => `${f.name} ${(f.bytes.length / 1024).toFixed(0)} kB`);
+    console.error(`fonts: ${out} (${(pack.length / 1048576).toFixed(2)} MB, ${files.length} files; ${sheets.join(', ')})`);
   } catch (e) {
     console.error(`build-fonts: ${e.message}`);
     process.exit(1);

@@ -71,16 +71,20 @@ describe('nothing but the own host', { skip, timeout: 240000 }, () => {
     assert.deepEqual(errors, []);
   });
 
-  test('the font route: a stylesheet asked again each time, font files kept for good', async () => {
-    const css = await fetch(env.host.at('/fonts/fonts.css'));
-    assert.equal(css.status, 200);
-    assert.equal(css.headers.get('content-type'), 'text/css; charset=utf-8');
-    assert.equal(css.headers.get('cache-control'), 'no-cache');
-    const text = await css.text();
-    for (const family of ['Noto Sans JP', 'Noto Sans SC', 'Noto Sans KR']) assert.ok(text.includes(`font-family:"${family}"`), family);
-    assert.doesNotMatch(text, /url\((?!noto-sans-[a-z]+-[\w-]+\.[0-9a-f]{12}\.woff2\))/, 'every face from beside the stylesheet');
-    const again = await fetch(env.host.at('/fonts/fonts.css'), { headers: { 'If-None-Match': css.headers.get('etag') } });
-    assert.equal(again.status, 304);
+  test('the font route: stylesheets asked again each time, font files kept for good', async () => {
+    let text = '';
+    for (const [sheet, family] of [['fonts.css', 'Noto Sans JP'], ['fonts-sc.css', 'Noto Sans SC'], ['fonts-kr.css', 'Noto Sans KR']]) {
+      const css = await fetch(env.host.at('/fonts/' + sheet));
+      assert.equal(css.status, 200, sheet);
+      assert.equal(css.headers.get('content-type'), 'text/css; charset=utf-8');
+      assert.equal(css.headers.get('cache-control'), 'no-cache');
+      const body = await css.text();
+      assert.deepEqual([...new Set(body.match(/font-family:"[^"]+"/g))], [`font-family:"${family}"`], sheet);
+      assert.doesNotMatch(body, /url\((?!noto-sans-[a-z]+-[\w-]+\.[0-9a-f]{12}\.woff2\))/, 'every face from beside the stylesheet');
+      const again = await fetch(env.host.at('/fonts/' + sheet), { headers: { 'If-None-Match': css.headers.get('etag') } });
+      assert.equal(again.status, 304, sheet);
+      text ||= body;
+    }
 
     const file = /url\(([^)]+)\)/.exec(text)[1];
     const font = await fetch(env.host.at('/fonts/' + file));

@@ -10,7 +10,7 @@
  *   supersededEnName: string,
  *   initialAdminPassHash: string,
  *   passHashIterations: number,
- *   fontCssUrl: string,
+ *   fontCss: Record<string, string>,
  *   listRows: number
  * }} */
 const OB_CONFIG = Object.freeze({
@@ -49,9 +49,10 @@ const OB_CONFIG = Object.freeze({
   // phone stays well under a second. Stored hashes carry their own count; a
   // sign-in with fewer rounds re-hashes the password with this one.
   passHashIterations: 100000,
-  // The page's own fonts (Noto Sans JP, SC, KR), served by the host from its own
-  // origin; a page opened on its own uses the device's fonts instead.
-  fontCssUrl: '/fonts/fonts.css',
+  // The page's own font stylesheets, served by the host from its own origin: the
+  // Japanese one (Noto Sans JP) always, the others for their interface language.
+  // A page opened on its own uses the device's fonts instead.
+  fontCss: Object.freeze({ ja: '/fonts/fonts.css', zh: '/fonts/fonts-sc.css', ko: '/fonts/fonts-kr.css' }),
   // Rows a document list draws at first and adds with each "さらに…件を表示": a phone
   // stays quick with years of documents. Keep it above the batch PDF's 60 documents,
   // so that a batch always holds exactly the rows on the screen.

@@ -6,14 +6,24 @@
 // Longest wait for a paper's fonts before it is drawn or printed anyway.
 const FONT_WAIT_MS = 4000;
 
-/** Links the host's font stylesheet once; nothing in standalone mode. */
+/**
+ * Links the host's Japanese font stylesheet, and the one of the interface language
+ * when it has one, each once; nothing in standalone mode. Call again after a
+ * change of language.
+ */
 function linkWebFonts() {
-  if (!IS_SERVER || !OB_CONFIG.fontCssUrl || document.getElementById('webFonts')) return;
-  const link = document.createElement('link');
-  link.id = 'webFonts';
-  link.rel = 'stylesheet';
-  link.href = obAuthUrl(OB_CONFIG.fontCssUrl);
-  document.head.appendChild(link);
+  if (!IS_SERVER) return;
+  const sheets = OB_CONFIG.fontCss || {};
+  const lang = typeof LANG === 'string' ? LANG : 'ja';
+  for (const code of lang === 'ja' ? ['ja'] : ['ja', lang]) {
+    const id = code === 'ja' ? 'webFonts' : 'webFonts-' + code;
+    if (!sheets[code] || document.getElementById(id)) continue;
+    const link = document.createElement('link');
+    link.id = id;
+    link.rel = 'stylesheet';
+    link.href = obAuthUrl(sheets[code]);
+    document.head.appendChild(link);
+  }
 }
 
 /**
