@@ -1,35 +1,18 @@
 #!/usr/bin/env node
-// Static check of every web script (npm run check): TypeScript's checker on our
-// JavaScript, all page scripts in one program as the classic scripts they are, so
-// a name used in one file and declared in another (or nowhere) is seen.
+// Static check of every web script (npm run check): all page scripts in one program
+// as the classic scripts they are, so a name used in one file and declared in another
+// (or nowhere) is seen, and the guards of their one shared scope (tools/check-scope.mjs).
 //
 // Reported: syntax errors and the diagnostics that mean a real mistake in untyped
 // JavaScript -- undefined or misspelt names, duplicate declarations, assignments to
-// constants, misspelt members of known types. Plain type inference on dynamic data
-// is not reported. A deliberate exception takes `// @ts-ignore` with a reason.
-// Also checked: page-order.txt and web/ agree (no script left out of the page, no
-// entry without its file), and files stay small.
+// constants, misspelt members of known types. A deliberate exception takes
+// `// @ts-ignore` with a reason. Also checked: page-order.txt and web/ agree (no
+// script left out of the page, no entry without its file), and files stay small.
 import { existsSync, readdirSync, readFileSync, statSync } from 'node:fs';
 import { join, relative } from 'node:path';
-import ts from 'typescript';
+import { NOT_BUILT_PATH, checkScripts } from './check-scope.mjs';
 import { ROOT, pageOrder } from './page-order.mjs';
 
-const REPORTED = new Map([
-  [2304, 'undefined name'],
-  [2552, 'undefined name (misspelt?)'],
-  [2582, 'undefined name'], [2583, 'undefined name'], [2584, 'undefined name'],
-  [2300, 'duplicate identifier'],
-  [2393, 'duplicate function'],
-  [2451, 'redeclared block-scoped name'],
-  [2448, 'used before its declaration'],
-  [2588, 'assignment to a constant'],
-  [2630, 'assignment to a function'],
-  [2551, 'misspelt member'],
-  [2349, 'not callable'],
-  [2554, 'wrong number of arguments'], [2555, 'wrong number of arguments'],
-  [2539, 'assignment to an import'],
-  [1117, 'duplicate property in object literal'],
-]);
 const MAX_LINES = 400;
 
 function walk(dir, out = []) {
@@ -55,32 +38,13 @@ for (const e of scripts) {
   if (lines > MAX_LINES) problems.push(`${e.path}: ${lines} lines; split it by concern (at most ${MAX_LINES})`);
 }
 
-const options = {
-  allowJs: true,
-  checkJs: true,
-  noEmit: true,
-  strict: false,
-  noImplicitAny: false,
-  target: ts.ScriptTarget.ES2022,
-  lib: ['lib.es2022.d.ts', 'lib.dom.d.ts', 'lib.dom.iterable.d.ts'],
-  types: [],
-  skipLibCheck: true,
-};
-const roots = [join(ROOT, 'tools', 'web-globals.d.ts'), ...scripts.map((e) => e.abs)];
-const program = ts.createProgram(roots, options);
-const diags = [...program.getSyntacticDiagnostics(), ...program.getSemanticDiagnostics(), ...program.getGlobalDiagnostics()];
-for (const d of diags) {
-  const syntax = d.code < 2000 && d.code !== 1117 ? 'syntax' : null;
-  const what = syntax || REPORTED.get(d.code);
-  if (!what) continue;
-  const msg = ts.flattenDiagnosticMessageText(d.messageText, ' ');
-  if (d.file) {
-    const { line, character } = d.file.getLineAndCharacterOfPosition(d.start || 0);
-    problems.push(`${relative(ROOT, d.file.fileName)}:${line + 1}:${character + 1}: ${what}: ${msg} (TS${d.code})`);
-  } else {
-    problems.push(`${what}: ${msg} (TS${d.code})`);
-  }
-}
+const html = walk(webDir).filter((f) => f.endsWith('.html')).map((f) => ({ path: relative(ROOT, f), text: readFileSync(f, 'utf8') }));
+problems.push(...checkScripts(scripts.map((e) => e.abs), {
+  extraRoots: [join(ROOT, 'tools', 'web-globals.d.ts')],
+  html,
+  notBuilt: readFileSync(join(ROOT, NOT_BUILT_PATH), 'utf8'),
+  rel: (p) => relative(ROOT, p),
+}));
 
 if (problems.length) {
   console.error(problems.join('\n'));

@@ -106,21 +106,3 @@ Object.assign(ACTIONS, {
   delReceipt: (id) => delDoc('receipt', id),
   showMoreRows: (id) => showMoreRows(id),
 });
-
-/**
- * Actions the lists offer that belong to other screens. Whichever script of the page
- * brings the real one wins, before or after this one: these only fill the gaps.
- */
-const LIST_ACTION_FALLBACKS = {
-  editQuote: (id) => go('quotes/edit/' + id),
-  editInvoice: (id) => go('invoices/edit/' + id),
-  editDelivery: (id) => go('deliveries/edit/' + id),
-  newQuote: () => go('quote-edit/new'),
-  newInvoice: () => go('invoice-edit/new'),
-  newDelivery: () => go('delivery-edit/new'),
-};
-const NOT_YET_ACTIONS = ['openTplList', 'exportCSV', 'newReceipt', 'editReceipt', 'addPayment', 'quoteToInvoice'];
-const NOT_YET_MSG = 'この機能はまだ利用できません（準備中です）';
-
-for (const [name, fn] of Object.entries(LIST_ACTION_FALLBACKS)) if (!ACTIONS[name]) ACTIONS[name] = fn;
-for (const name of NOT_YET_ACTIONS) if (!ACTIONS[name]) ACTIONS[name] = () => toast(NOT_YET_MSG, 'err');
