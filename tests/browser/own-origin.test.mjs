@@ -62,6 +62,14 @@ describe('nothing but the own host', { skip, timeout: 240000 }, () => {
     await page.evaluate(() => openHelp());
     await page.evaluate(() => closeModal());
     await page.evaluate(async () => { await renderDocImage('invoice:' + S.invoices[0].id); });
+    // Chinese and Korean screens bring their own fonts; papers keep the Japanese one.
+    for (const [code, sheet] of [['zh', '/fonts/fonts-sc.css'], ['ko', '/fonts/fonts-kr.css']]) {
+      await page.evaluate((c) => setLang(c), code);
+      await show(page, '#/invoices/view/' + (await page.evaluate(() => S.invoices[0].id)));
+      assert.ok(fonts.includes(sheet), `${code}: ${fonts.join(' ')}`);
+      assert.match(await page.evaluate(() => getComputedStyle(document.querySelector('#content .paper')).fontFamily), /^"Noto Sans JP"/);
+    }
+    await page.evaluate(() => setLang('ja'));
     assert.deepEqual(foreign, []);
 
     // The page drew with its own fonts, fetched from its own host.

@@ -60,7 +60,6 @@ function boot() {
     }
     SERVER_BASE = obClone(S);
     langAtBoot(S.meta && S.meta.lang);
-    linkWebFonts();
     paintBrand();
     if (!S.company.rounding) S.company.rounding = 'floor';
     paintFrame();

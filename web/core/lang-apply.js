@@ -114,6 +114,7 @@ function applyLang() {
 function markPageLang() {
   document.documentElement.lang = HTML_LANG[LANG] || 'ja';
   document.title = DOC_TITLE[LANG] || DOC_TITLE.ja;
+  linkWebFonts();
 }
 
 /** The language stored in the document, when it is one of ours; Japanese otherwise. */
