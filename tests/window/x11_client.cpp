@@ -47,7 +47,14 @@ void requestCloseImpl(Display* d, Window w) {
 
 }  // namespace
 
-void* open(const std::string& display) { return XOpenDisplay(display.c_str()); }
+// Xlib's own handler ends the process on an error (a window gone between two
+// calls), which would leave the virtual X server and the program running.
+static int ignoreXError(Display*, XErrorEvent*) { return 0; }
+
+void* open(const std::string& display) {
+  XSetErrorHandler(ignoreXError);
+  return XOpenDisplay(display.c_str());
+}
 void close(void* d) { XCloseDisplay(static_cast<Display*>(d)); }
 
 unsigned long findByTitle(void* d, const std::string& title) {
