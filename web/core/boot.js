@@ -59,6 +59,8 @@ function boot() {
       return;
     }
     SERVER_BASE = obClone(S);
+    // After the base copy: a figure the host holds out of date goes out with the next save.
+    settleDerived(false);
     langAtBoot(S.meta && S.meta.lang);
     paintBrand();
     if (!S.company.rounding) S.company.rounding = 'floor';

@@ -83,7 +83,9 @@ function save() {
       const r = FILE_API.patchRaw(JSON.stringify(patch));
       if (r.status === 200) {
         adoptMerged(r);
-        return markSynced();
+        markSynced();
+        settleDerived(true);
+        return true;
       }
       if (r.status !== 404) return keepUnsent(baseAt, patch, MSG_SAVE_PATCH_FAILED);
     }
@@ -165,6 +167,33 @@ function adoptMerged(reply) {
   S = intoBase ? keepOwnRecords(merged, S) : copyReusing(merged, S);
   SERVER_BASE = merged;
   BASE_REVISION = reply.header(REVISION_HEADER);
+}
+
+/** True while a save sends the figures settled after a merge. */
+var SETTLING = false;
+
+/**
+ * Works out again the figures the page derives from records of several devices (an
+ * item's stock from its moves) on S. After a merge, figures that the other devices'
+ * records changed go to the host at once (one more save, never more), so that its
+ * copy agrees too.
+ */
+function settleDerived(sendNow) {
+  const settle = pageFn('stockSettle');
+  if (!settle || SETTLING) return;
+  let changed = 0;
+  try {
+    changed = settle(S);
+  } catch {
+    // Figures left as stored are still readable; the next load works them out again.
+  }
+  if (!changed || !sendNow || !IS_SERVER) return;
+  SETTLING = true;
+  try {
+    save();
+  } finally {
+    SETTLING = false;
+  }
 }
 
 /**
