@@ -87,6 +87,12 @@ describe('users, sign-in and permissions', { skip, timeout: 300000 }, () => {
     await page.locator('#loginRoot').waitFor({ state: 'hidden' });
     await toastShown(page, 'ようこそ admin さん');
     assert.equal(await page.evaluate(() => location.hash), '#/dashboard');
+    // Signed in with the shipped password: the page asks to change it, and leads to the form.
+    assert.equal(await page.locator('#modalRoot .modal-head h3').textContent(), '初期パスワードの変更');
+    await page.click('#mConfirm');
+    await page.locator('#pwCard').waitFor();
+    assert.equal(await page.evaluate(() => location.hash), '#/settings');
+    await page.evaluate(() => { location.hash = '#/dashboard'; });
     assert.equal(await page.locator('#lgPass').inputValue(), '');
     assert.equal(await page.getAttribute('#btnUser', 'title'), 'admin（ログアウト）');
     // The entry travels with the next save, like every audit entry.
@@ -289,6 +295,7 @@ describe('users, sign-in and permissions', { skip, timeout: 300000 }, () => {
 
     // With two administrators one may delete the other ...
     await signInOk(page, 'boss', 'boss-pw');
+    assert.equal(await page.locator('#modalRoot .modal').count(), 0, 'no password question with an own password');
     await visit(page, '#/settings');
     await page.click('#accountCard [data-act=delUser][data-id=u_admin]');
     await page.fill('#mForm [name=adminPassword]', 'boss-pw');
