@@ -1,6 +1,8 @@
 #!/usr/bin/env node
 // Generator of realistic data documents of a chosen size, for benchmarks and
-// large-data tests: `node bench/gen-data.mjs --mb 20 > doc.json`.
+// large-data tests: `node bench/gen-data.mjs --mb 20 > doc.json`, or by record
+// counts: `node bench/gen-data.mjs --preset ten-years > doc.json` (a company's ten
+// years), `--invoices 500 --customers 40 ...` (the other counts then follow --mb).
 //
 // The document looks like years of one small company's work: customers, items,
 // quotations, invoices and delivery notes with lines (most with frozen totals, some
@@ -10,8 +12,11 @@
 // valid input for the web client's `migrate`. Deterministic for a seed
 // and a "today".
 //
-// As a module: generateDocument({ mb, seed, today }) -> object;
-// generateText(...) -> JSON text.
+// Item stocks are the sums of their stock moves, walked in date order.
+//
+// As a module: generateDocument({ mb, seed, today, counts }) -> object;
+// generateText(...) -> JSON text. `counts` (see COUNT_KEYS) fixes the number of
+// records instead of the size; PRESETS holds the named sets of counts.
 import { pathToFileURL } from 'node:url';
 import { resolve } from 'node:path';
 import { writeFileSync } from 'node:fs';
@@ -52,14 +57,32 @@ const PRODUCT = ['LEDパネル', '制御ユニット', 'スピーカー', 'ア�
 const SPEC = ['屋内用', '屋外防水', 'PoE対応', '業務用', '高輝度', '2ch', '4K対応', 'Cat6', '調光対応', '壁掛け', '天井埋込'];
 const SUBJECTS = ['KTVルーム改装工事', 'LEDビジョン設置', '防犯カメラ増設', '店内照明リニューアル', 'タブレット注文システム導入', '音響設備更新', '看板電飾工事', '店舗LAN整備', '定期保守点検', '分電盤増設工事'];
 const TERMS = '納期：ご契約後 約30日\n支払条件：請求書発行後30日以内\n有効期限：見積日より30日\n納品場所：貴社指定現場';
+const PAY_TERMS = '支払条件：請求書発行後30日以内';
 const NOTES = ['', '', '現地調査の結果により数量が変わる場合があります。', '夜間作業の場合は別途お見積りいたします。', '既設機器の撤去・処分費を含みます。'];
 const PAY = ['銀行振込', '銀行振込', '銀行振込', '現金', 'クレジットカード', '小切手'];
 const MAINT = ['定期点検', '故障修理', '部品交換', '設定変更', 'その他'];
 const AUDIT_KINDS = ['create', 'update', 'update', 'delete', 'login', 'stock', 'pdf'];
 const RETIRED = 'メニュー登録（50品目まで）を含みます。';
+// Half-width kana as bank statements print payer names.
+const KANA = { ミナト: 'ﾐﾅﾄ', ひかり: 'ﾋｶﾘ', さくら: 'ｻｸﾗ', アオバ: 'ｱｵﾊﾞ', ツバサ: 'ﾂﾊﾞｻ', ホクト: 'ﾎｸﾄ', みどり: 'ﾐﾄﾞﾘ', カナデ: 'ｶﾅﾃﾞ', ソラ: 'ｿﾗ', ルミナ: 'ﾙﾐﾅ', あけぼの: 'ｱｹﾎﾞﾉ', スバル: 'ｽﾊﾞﾙ', いろは: 'ｲﾛﾊ', マルヨシ: 'ﾏﾙﾖｼ', ニシキ: 'ﾆｼｷ' };
+const KANA_TRADE = { エンタテインメント: 'ｴﾝﾀﾃｲﾝﾒﾝﾄ', 興産: 'ｺｳｻﾝ', 商事: 'ｼﾖｳｼﾞ', フーズ: 'ﾌｰｽﾞ', カラオケ: 'ｶﾗｵｹ', 不動産: 'ﾌﾄﾞｳｻﾝ', 観光: 'ｶﾝｺｳ', ホールディングス: 'ﾎｰﾙﾃﾞｲﾝｸﾞｽ', 食堂: 'ｼﾖｸﾄﾞｳ', ダイニング: 'ﾀﾞｲﾆﾝｸﾞ', 建設: 'ｹﾝｾﾂ', サービス: 'ｻｰﾋﾞｽ' };
+const KANA_KIND = { 株式会社: 'ｶ)', 有限会社: 'ﾕ)', 合同会社: 'ﾄﾞ)', '': '' };
+
+/** Record counts a document can be asked for; the ones not given follow `mb`. */
+export const COUNT_KEYS = ['months', 'customers', 'items', 'quotes', 'invoices', 'deliveries', 'receipts', 'stockMoves', 'vouchers', 'equipment', 'purchases', 'auditLog', 'bankPending'];
+
+export const PRESETS = {
+  // A company's ten years: 20 to 50 MB of JSON.
+  'ten-years': { months: 120, customers: 3000, items: 5000, quotes: 10000, invoices: 10000, deliveries: 1200, receipts: 1200, stockMoves: 50000, vouchers: 30000, equipment: 1000, purchases: 600, auditLog: 6000, bankPending: 300 },
+};
 
 /** @returns {object} a data document of about `mb` MiB of JSON text */
-export function generateDocument({ mb = 1, seed = 1, today = new Date() } = {}) {
+export function generateDocument({ mb = 1, seed = 1, today = new Date(), counts = null } = {}) {
+  const C = counts || {};
+  const byCount = COUNT_KEYS.some((k) => C[k] != null);
+  const months = byCount ? Math.max(1, C.months || 120) : 0;
+  // This month's share of a count spread evenly over the months (`back` 0 = now).
+  const share = (total, back) => Math.floor((total * (back + 1)) / months) - Math.floor((total * back) / months);
   const r = rng(seed);
   const target = Math.max(0.05, Number(mb)) * MiB;
   const B36 = '0123456789abcdefghijklmnopqrstuvwxyz';
@@ -116,22 +139,29 @@ export function generateDocument({ mb = 1, seed = 1, today = new Date() } = {}) 
       prices: {},
     });
   };
+  const nameParts = new Map();
   const newCustomer = (created) => {
     const n = doc.customers.length + 1;
+    const parts = { kind: r.pick(CUST_KIND), word: r.pick(CUST_WORD), trade: r.pick(CUST_TRADE) };
+    const id = uid('c');
+    nameParts.set(id, parts);
     return add(doc.customers, {
-      id: uid('c'), code: 'C-' + pad(n, 3), name: `${r.pick(CUST_KIND)}${r.pick(CUST_WORD)}${r.pick(CUST_TRADE)}${r.chance(0.3) ? ' ' + r.pick(['本店', '新宿店', '横浜店', '第二店']) : ''}`,
+      id, code: 'C-' + pad(n, 3), name: `${parts.kind}${parts.word}${parts.trade}${r.chance(0.3) ? ' ' + r.pick(['本店', '新宿店', '横浜店', '第二店']) : ''}`,
       honor: r.chance(0.85) ? '御中' : r.pick(['様', 'ご担当者様']), person: `${r.pick(SURNAMES)} ${r.pick(GIVEN)}`,
       tel: `0${r.int(3, 99)}-000-${pad(r.int(0, 9999), 4)}`, zip: `${r.int(100, 999)}-${pad(r.int(0, 9999), 4)}`, email: r.chance(0.5) ? `info${n}@example.jp` : '',
       address: `${r.pick(CITIES)}${r.int(1, 9)}丁目${r.int(1, 30)}番${r.int(1, 20)}号`, terms: r.pick(['請求書発行後30日以内', '月末締め翌月末払い']),
       note: r.chance(0.3) ? 'カラオケ店舗を複数運営' : '', created, starred: r.chance(0.1),
     });
   };
-  for (let i = 0; i < 40; i++) newItem();
-  for (let i = 0; i < 20; i++) newCustomer(iso(T));
+  const monthStart = (back) => iso(dayOf(T.getFullYear(), T.getMonth() - back, 1));
+  if (C.items != null) for (let i = 0; i < C.items; i++) newItem();
+  else for (let i = 0; i < 40; i++) newItem();
+  if (C.customers != null) for (let i = 0; i < C.customers; i++) newCustomer(monthStart(months - 1 - Math.floor((i * months) / C.customers)));
+  else for (let i = 0; i < 20; i++) newCustomer(iso(T));
 
   const makeLines = (prefix = 'ln') => {
     const lines = [];
-    const n = r.int(2, 12);
+    const n = byCount ? r.pick([1, 1, 1, 2, 2, 3]) : r.int(2, 12);
     for (let i = 0; i < n; i++) {
       const it = r.pick(doc.items);
       const line = { id: uid(prefix), itemId: it.id, name: it.name, spec: it.spec, cat: it.cat, qty: r.chance(0.1) ? r.int(1, 40) / 2 : r.int(1, 12), unit: it.unit, price: it.price, rate: it.rate };
@@ -153,7 +183,7 @@ export function generateDocument({ mb = 1, seed = 1, today = new Date() } = {}) 
     const d = {
       id: uid(kind), no, date, due: iso(new Date(new Date(date).getTime() + 30 * 86400000)), customerId: cust.id,
       custSnap: Object.assign({}, cust), subject: r.pick(SUBJECTS), status: '', person: '白石 奏', lines,
-      terms: TERMS, note: r.pick(NOTES), updatedAt: date + 'T03:12:45.120Z', updatedBy: r.pick(users), ...extra,
+      terms: kind === 'q' || !byCount ? TERMS : PAY_TERMS, note: r.pick(NOTES), updatedAt: date + 'T03:12:45.120Z', updatedBy: r.pick(users), ...extra,
     };
     if (r.chance(0.02)) d.honor = r.pick(['Dear', 'Sama']);
     if (r.chance(0.85)) d.totals = totalsOf(lines, date);
@@ -162,7 +192,14 @@ export function generateDocument({ mb = 1, seed = 1, today = new Date() } = {}) 
 
   // Month blocks, newest first, until the size is reached; then oldest first.
   const blocks = [];
-  for (let back = 0; bytes < target; back++) {
+  // How many records of a kind this month: the count's share, else per month of a
+  // company of the asked size.
+  const howMany = (key, back, perMonth) => (C[key] != null ? share(C[key], back) : per(perMonth));
+  const kanaOf = (c) => {
+    const p = nameParts.get(c.id);
+    return `${KANA_KIND[p.kind]}${KANA[p.word]}${KANA_TRADE[p.trade]}`;
+  };
+  for (let back = 0; byCount ? back < months : bytes < target; back++) {
     const y = T.getFullYear();
     const m = T.getMonth() - back;
     const first = dayOf(y, m, 1);
@@ -171,51 +208,59 @@ export function generateDocument({ mb = 1, seed = 1, today = new Date() } = {}) 
     const maxDay = back === 0 ? T.getDate() : lastDay;
     const date = () => iso(dayOf(first.getFullYear(), first.getMonth(), r.int(1, maxDay)));
     const blk = { quotes: [], invoices: [], deliveries: [], receipts: [], payments: [], stockMoves: [], equipment: [], purchases: [], journal: [], auditLog: [], bank: [] };
-    if (r.chance(2 * scale)) newCustomer(date());
-    if (r.chance(scale)) newCustomer(date());
-    if (r.chance(0.5)) newItem();
-    for (let i = 1; i <= per(60); i++) add(blk.quotes, salesDoc('q', `Q-${ym}-${pad(i, 3)}`, date(), r.pick(doc.customers), { status: r.pick(['draft', 'sent', 'won', 'won', 'lost']) }));
-    for (let i = 1; i <= per(45); i++) {
+    if (C.customers == null && r.chance(2 * scale)) newCustomer(date());
+    if (C.customers == null && r.chance(scale)) newCustomer(date());
+    if (C.items == null && r.chance(0.5)) newItem();
+    for (let i = 1; i <= howMany('quotes', back, 60); i++) add(blk.quotes, salesDoc('q', `Q-${ym}-${pad(i, 3)}`, date(), r.pick(doc.customers), { status: r.pick(['draft', 'sent', 'won', 'won', 'lost']) }));
+    for (let i = 1; i <= howMany('invoices', back, 45); i++) {
       const inv = add(blk.invoices, salesDoc('i', `B-${ym}-${pad(i, 3)}`, date(), r.pick(doc.customers), { status: 'unpaid', stockApplied: r.chance(0.5) }));
-      if (back > 0 || r.chance(0.5)) {
+      // A long history keeps a few old invoices unpaid, as real ones do.
+      if (byCount ? r.chance(back > 2 ? 0.985 : back > 0 ? 0.8 : 0.4) : back > 0 || r.chance(0.5)) {
         const total = inv.totals ? inv.totals.total : 100000;
         const parts = r.chance(0.2) ? 2 : 1;
         for (let k = 0; k < parts; k++) {
           const p = add(blk.payments, { id: uid('p'), date: inv.date, invoiceId: inv.id, amount: Math.round(total / parts), method: r.chance(0.01) ? 'Cash' : r.pick(PAY), note: '', customerId: inv.customerId });
-          if (r.chance(0.4)) add(blk.bank, { id: uid('bk'), date: p.date, amount: p.amount, desc: `振込 ${inv.custSnap.name}`, status: 'matched', invoiceId: inv.id, paymentId: p.id, importedAt: p.date });
+          if (r.chance(byCount ? 0.1 : 0.4)) p.bankId = add(blk.bank, { id: uid('bk'), date: p.date, amount: p.amount, desc: `ﾌﾘｺﾐ ${kanaOf(doc.customers.find((c) => c.id === inv.customerId))}`, status: 'matched', invoiceId: inv.id, paymentId: p.id, importedAt: p.date }).id;
         }
       }
     }
-    for (let i = 1; i <= per(35); i++) add(blk.deliveries, salesDoc('d', `N-${ym}-${pad(i, 3)}`, date(), r.pick(doc.customers), { status: r.pick(['prep', 'delivered', 'delivered']) }));
-    for (let i = 1; i <= per(8); i++) {
+    for (let i = 1; i <= howMany('deliveries', back, 35); i++) add(blk.deliveries, salesDoc('d', `N-${ym}-${pad(i, 3)}`, date(), r.pick(doc.customers), { status: r.pick(['prep', 'delivered', 'delivered']) }));
+    for (let i = 1; i <= howMany('receipts', back, 8); i++) {
       const c = r.pick(doc.customers);
       add(blk.receipts, { id: uid('r'), no: `R-${ym}-${pad(i, 3)}`, date: date(), payer: c.name, honor: c.honor, amount: r.int(10, 3000) * 100, method: r.pick(PAY), forWhat: '工事代金として', note: '', customerId: c.id });
     }
-    for (let i = 0; i < per(70); i++) {
+    for (let i = 0; i < howMany('stockMoves', back, 70); i++) {
       const it = r.pick(doc.items);
       const type = r.pick(['in', 'out', 'out', 'adj']);
-      const before = it.stock;
       const qty = type === 'in' ? r.int(1, 20) : type === 'out' ? -r.int(1, 8) : r.int(-3, 3);
-      add(blk.stockMoves, { id: uid('sm'), date: date(), itemId: it.id, name: it.name, unit: it.unit, type, qty, before, after: before + qty, note: type === 'adj' ? '棚卸' : '', ref: type === 'out' ? `B-${ym}-${pad(r.int(1, 45), 3)}` : '手動' });
+      // before and after are settled once all moves are in date order
+      add(blk.stockMoves, { id: uid('sm'), date: date(), itemId: it.id, name: it.name, unit: it.unit, type, qty, before: 0, after: qty, note: type === 'adj' ? '棚卸' : '', ref: type === 'out' ? `B-${ym}-${pad(r.int(1, 45), 3)}` : type === 'adj' ? '棚卸' : '手動' });
     }
-    for (let i = 0; i < per(3); i++) {
+    for (let i = 0; i < howMany('equipment', back, 3); i++) {
       const c = r.pick(doc.customers);
       const maint = [];
       for (let k = r.int(0, 4); k > 0; k--) maint.push({ date: date(), type: r.chance(0.02) ? 'Repair' : r.pick(MAINT), content: '動作確認・清掃・ファームウェア更新', tech: r.pick(SURNAMES), cost: r.int(0, 30) * 1000 });
       add(blk.equipment, { id: uid('e'), code: '', cat: r.pick(EQ_CATS), status: r.pick(['active', 'active', 'active', 'idle', 'repair']), customerId: c.id, site: `${c.name} ${r.pick(['1F', '2F', 'ホール', '駐車場'])}`, name: r.pick(PRODUCT), model: `MD-${r.int(100, 999)}`, serial: `SN${r.int(100000, 999999)}`, qty: r.int(1, 8), install: date(), warranty: r.pick([12, 24, 36]), nextCheck: date(), note: '', maint });
     }
-    for (let i = 1; i <= per(6); i++) {
+    for (let i = 1; i <= howMany('purchases', back, 6); i++) {
       const sp = r.pick(doc.suppliers);
       const lines = makeLines('pl');
       add(blk.purchases, { id: uid('po'), no: `PO-${ym}-${pad(i, 3)}`, status: r.pick(['ordered', 'received', 'received']), createdAt: date() + 'T01:00:00.000Z', date: date(), due: date(), subject: '資材発注', note: '', supplierId: sp.id, supSnap: { name: sp.name, honor: '御中', person: sp.person, tel: sp.tel, address: sp.address }, terms: '支払条件：月末締め翌月末払い', person: '白石 奏', lines, totals: totalsOf(lines, date()), stockApplied: true, receivedDate: date() });
     }
-    for (let i = 0; i < per(4); i++) {
+    for (let i = 0; i < howMany('vouchers', back, 4); i++) {
       const amt = r.int(1, 500) * 100;
       add(blk.journal, { id: uid('j'), date: date(), voucher: '', source: 'manual', memo: r.pick(['事務用品購入', '通信費', '交通費精算', '外注費支払']), lines: [{ name: r.pick(['消耗品費', '通信費', '旅費交通費', '外注費']), dr: amt, cr: 0, tax: '対象外' }, { name: '普通預金', dr: 0, cr: amt, tax: '対象外' }], createdAt: date() });
     }
-    for (let i = 0; i < per(180); i++) {
+    for (let i = 0; i < howMany('auditLog', back, 180); i++) {
       const kind = r.pick(AUDIT_KINDS);
       add(blk.auditLog, { id: uid('al'), at: date() + `T0${r.int(0, 9)}:${pad(r.int(0, 59))}:${pad(r.int(0, 59))}.${pad(r.int(0, 999), 3)}Z`, user: r.pick(users), kind, msg: kind === 'login' ? 'ログイン（白石／一般）' : `請求書 B-${ym}-${pad(r.int(1, 45), 3)} を${kind === 'delete' ? '削除' : '更新'}` });
+    }
+    // Statement rows not yet matched: some pay an open invoice exactly, some not.
+    for (let i = 0; i < (C.bankPending != null ? share(C.bankPending, back) : back === 0 ? per(20) : 0); i++) {
+      const open = blk.invoices.filter((v) => !blk.payments.some((p) => p.invoiceId === v.id));
+      const inv = open.length && r.chance(0.6) ? r.pick(open) : null;
+      const c = inv ? doc.customers.find((x) => x.id === inv.customerId) : r.pick(doc.customers);
+      add(blk.bank, { id: uid('bk'), date: date(), amount: inv && inv.totals ? inv.totals.total : r.int(10, 5000) * 100, desc: `ﾌﾘｺﾐ ${kanaOf(c)}`, status: 'pending', invoiceId: '', paymentId: '', importedAt: iso(T) });
     }
     for (const k of Object.keys(blk)) blk[k].sort((a, b) => String(a.date || a.at).localeCompare(String(b.date || b.at)));
     blocks.push(blk);
@@ -227,6 +272,17 @@ export function generateDocument({ mb = 1, seed = 1, today = new Date() } = {}) 
     for (const k of Object.keys(blk)) for (const rec of blk[k]) doc[k].push(rec);
   }
   for (const e of doc.equipment) e.code = 'EQ-' + pad(++eq, 3);
+  // Each item's stock is where its moves lead; a stock-out never takes more than is there.
+  const onHand = new Map();
+  for (const m of doc.stockMoves) {
+    const before = onHand.get(m.itemId) || 0;
+    if (m.type === 'out' && before + m.qty < 0) { m.type = 'in'; m.qty = -m.qty; m.ref = '手動'; }
+    if (m.type === 'adj' && before + m.qty < 0) m.qty = -before;
+    m.before = before;
+    m.after = before + m.qty;
+    onHand.set(m.itemId, m.after);
+  }
+  for (const it of doc.items) it.stock = onHand.get(it.id) || 0;
   for (const j of doc.journal) j.voucher = 'J' + pad(++jv, 3);
   // Remembered prices of the most used items, as the editor leaves them.
   for (let i = 0; i < Math.min(doc.items.length, 30); i++) {
@@ -250,8 +306,18 @@ if (isMain) {
   const seed = Number(opt('seed', '1'));
   const todayText = opt('today', '');
   const out = opt('out', '');
-  if (!(mb > 0) || !Number.isInteger(seed)) {
-    console.error('usage: node bench/gen-data.mjs [--mb MiB] [--seed N] [--today YYYY-MM-DD] [--out FILE] > doc.json');
+  const preset = opt('preset', '');
+  const counts = Object.assign({}, PRESETS[preset]);
+  // --stock-moves, --bank-pending, ... name the counts in COUNT_KEYS
+  for (const k of COUNT_KEYS) {
+    const v = opt(k.replace(/[A-Z]/g, (c) => '-' + c.toLowerCase()), '');
+    if (v !== '') counts[k] = Number(v);
+  }
+  const badCount = Object.values(counts).some((n) => !Number.isInteger(n) || n < 0);
+  if (!(mb > 0) || !Number.isInteger(seed) || (preset && !PRESETS[preset]) || badCount) {
+    console.error('usage: node bench/gen-data.mjs [--mb MiB | --preset ten-years] [--months N --customers N --items N --quotes N --invoices N'
+      + ' --deliveries N --receipts N --stock-moves N --vouchers N --equipment N --purchases N --audit-log N --bank-pending N]'
+      + ' [--seed N] [--today YYYY-MM-DD] [--out FILE] > doc.json');
     process.exit(2);
   }
   let today = new Date();
@@ -259,7 +325,7 @@ if (isMain) {
     const [y, m, d] = todayText.split('-').map(Number);
     today = new Date(y, m - 1, d, 12);
   }
-  const text = generateText({ mb, seed, today });
+  const text = generateText({ mb, seed, today, counts });
   if (out) writeFileSync(out, text);
   else process.stdout.write(text);
 }
