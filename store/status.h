@@ -6,7 +6,7 @@
 
 namespace orbela {
 
-// What kind of failure happened; the host turns it into an HTTP status in one place.
+// What kind of failure happened; each route picks its reply's status from it.
 enum class Code { kOk, kBadInput, kNotFound, kInternal };
 
 class Status {
