@@ -8,12 +8,13 @@
 
 namespace orbela::host {
 
+int httpStatus(const Status& st);
+
 // JSON reply with the API headers (UTF-8 JSON, no-store).
 void replyJson(Exchange& ex, int status, std::string body);
 void replyJson(Exchange& ex, int status, std::shared_ptr<const std::string> body);
-// {"error": message} with the route's status for that failure: routes differ in
-// which failures are the client's (a failed write of a patch answers 400), so each
-// route names its status rather than deriving it from the failure's code.
+// {"error": message} with the status the failure maps to.
+void replyError(Exchange& ex, const Status& st);
 void replyError(Exchange& ex, int status, const std::string& message);
 // Plain-text failure (the routes that answer in plain text).
 void replyText(Exchange& ex, int status, std::string body);

@@ -8,7 +8,9 @@
 namespace orbela::host {
 
 void serveLoad(Exchange& ex) {
-  std::string bytes = ex.store().load();
+  std::string revision;
+  std::string bytes = ex.store().load(&revision);
+  if (!revision.empty()) ex.res.set_header(kRevisionHeader, revision);
   if (bytes.empty()) {
     ex.res.set_header("Content-Type", kJsonType);
     ex.res.set_header("Cache-Control", "no-store");
@@ -26,9 +28,11 @@ void serveSave(Exchange& ex) {
   }
   // A cut body fails the JSON check like any other malformed one.
   std::string revision;
-  Status st = ex.store().save(body, &revision);
+  Status st = ex.store().save(body, &revision, ex.req.get_header_value(kIfRevisionHeader));
   if (!st) {
-    replyText(ex, 400, st.message());
+    // A failure of the host's own (the disk) is a 500, which a client may try
+    // again; what the body itself caused stays a 400.
+    replyText(ex, st.code() == Code::kBadInput ? 400 : httpStatus(st), st.message());
     return;
   }
   ex.res.set_header(kRevisionHeader, revision);

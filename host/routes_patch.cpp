@@ -17,10 +17,11 @@ void servePatch(Exchange& ex) {
     return;
   }
   store::Store::PatchResult result;
-  if (Status status = ex.store().patch(patch, &result); !status) {
-    // Only "no data" is a 404, which sends the web client to a whole save;
-    // every other failure, a failed write included, is a 400.
-    replyError(ex, status.code() == Code::kNotFound ? 404 : 400, status.message());
+  if (Status status = ex.store().patch(patch, &result, ex.req.get_header_value(kIfRevisionHeader));
+      !status) {
+    // "no data" is a 404, which sends the web client to a whole save; a failed
+    // write is the host's own failure (500), a stale If-Revision a 409.
+    replyError(ex, status);
     return;
   }
   ex.res.set_header(kRevisionHeader, result.revision);

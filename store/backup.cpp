@@ -11,6 +11,7 @@
 #include "store/dir_files.h"
 #include "store/json_check.h"
 #include "store/layout.h"
+#include "store/raw_json.h"
 #include "store/temp_file.h"
 #include "store/time_stamp.h"
 #include "store/zip_reader.h"
@@ -203,13 +204,14 @@ std::optional<fs::path> backupPath(const Store& store, std::string_view name) {
 }
 
 bool isOrbelaDocument(std::string_view bytes) {
-  thread_local simdjson::dom::parser parser;
+  if (!isOneJsonValue(bytes)) return false;
+  // Only the top-level members are read: simdjson's DOM would refuse values
+  // that are valid JSON (integers beyond 64 bits, lone surrogate escapes).
+  thread_local simdjson::ondemand::parser parser;
   simdjson::padded_string padded(bytes);
-  simdjson::dom::object root;
-  if (parser.parse(padded).get(root) != simdjson::SUCCESS) return false;
-  simdjson::dom::element unused;
-  return root["company"].get(unused) == simdjson::SUCCESS &&
-         root["items"].get(unused) == simdjson::SUCCESS;
+  RawMembers members;
+  if (readRawMembers(parser, padded, &members) != simdjson::SUCCESS) return false;
+  return members.contains("company") && members.contains("items");
 }
 
 Status restoreBackupByName(Store& store, std::string_view name, RestoreResult* result) {

@@ -6,8 +6,8 @@
 
 namespace orbela {
 
-// What kind of failure happened; each route picks its reply's status from it.
-enum class Code { kOk, kBadInput, kNotFound, kInternal };
+// What kind of failure happened; the host turns it into an HTTP status in one place.
+enum class Code { kOk, kBadInput, kNotFound, kConflict, kInternal };
 
 class Status {
  public:
@@ -15,6 +15,8 @@ class Status {
   static Status ok() { return Status(); }
   static Status badInput(std::string msg) { return Status(Code::kBadInput, std::move(msg)); }
   static Status notFound(std::string msg) { return Status(Code::kNotFound, std::move(msg)); }
+  // The request was made for a state that has changed since; asking again may help.
+  static Status conflict(std::string msg) { return Status(Code::kConflict, std::move(msg)); }
   static Status internal(std::string msg) { return Status(Code::kInternal, std::move(msg)); }
 
   bool isOk() const { return code_ == Code::kOk; }

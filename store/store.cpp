@@ -76,8 +76,9 @@ std::string Store::read() const {
   return readWithIdentity(dataFile_, layout::kReadPadding, &unused);
 }
 
-std::string Store::load() {
+std::string Store::load(std::string* revision) {
   std::lock_guard guard(lock());
+  if (revision) *revision = currentRevision();
   return read();
 }
 
@@ -114,8 +115,11 @@ Status Store::replaceDataFile(std::string_view bytes, std::function<Status()> ch
   return Status::ok();
 }
 
-Status Store::save(std::string_view bytes, std::string* revision) {
+Status Store::save(std::string_view bytes, std::string* revision, std::string_view ifRevision) {
   std::lock_guard guard(lock());
+  if (!ifRevision.empty() && currentRevision() != ifRevision) {
+    return Status::conflict("revision changed");
+  }
   Status written = write(bytes);
   if (written) rememberSaved(revision);
   return written;

@@ -14,8 +14,22 @@ namespace orbela::store {
 struct Store::Cached {
   FileIdentity file;
   std::string revision;
+  bool checked = true;  // known to be valid JSON (written by us, or checked whole)
   IndexedDoc doc;  // without text until a patch needs it
 };
+
+std::string Store::currentRevision() {
+  const std::optional<FileIdentity> id = identityOf(dataFile_);
+  if (!id) return {};
+  if (cached_ && cached_->file == *id) return cached_->revision;
+  // Someone else wrote the file: it gets a name of its own, not yet checked.
+  auto seen = std::make_shared<Cached>();
+  seen->file = *id;
+  seen->revision = newRevision();
+  seen->checked = false;
+  cached_ = seen;
+  return seen->revision;
+}
 
 void Store::rememberSaved(std::string* revision) {
   auto saved = std::make_shared<Cached>();
@@ -43,7 +57,9 @@ Status Store::cachedDocument(std::shared_ptr<Cached>* cached) {
   const bool known = saved && id == saved->file;
   // Someone else may have written this file: it is checked whole once, so
   // that what a merge carries over unread is known to be valid.
-  if (!known && !isOneJsonValue(*bytes)) return Status::badInput("bad stored json");
+  if (!(known && saved->checked) && !isOneJsonValue(*bytes)) {
+    return Status::badInput("bad stored json");
+  }
   padForParsing(*bytes);
   auto fresh = std::make_shared<Cached>();
   if (Status status = indexDocument(std::move(bytes), &fresh->doc); !status) return status;
@@ -57,8 +73,12 @@ Status Store::cachedDocument(std::shared_ptr<Cached>* cached) {
   return Status::ok();
 }
 
-Status Store::patch(const Patch& patch, PatchResult* out) {
+Status Store::patch(const Patch& patch, PatchResult* out, std::string_view ifRevision) {
   std::lock_guard guard(lock());
+  // Settled before the file is read: a stale resend learns that, whatever the file holds.
+  if (!ifRevision.empty() && currentRevision() != ifRevision) {
+    return Status::conflict("revision changed");
+  }
   std::shared_ptr<Cached> stored;
   if (Status status = cachedDocument(&stored); !status) return status;
   const std::string stamp = formatStamp(std::chrono::system_clock::now());

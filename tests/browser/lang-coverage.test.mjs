@@ -27,7 +27,7 @@ function leftJapanese(lang) {
     if (stored.has(t)) return true;
     let rest = t;
     for (const s of storedList) if (rest.includes(s)) rest = rest.split(s).join('');
-    return !JA.test(rest);
+    return !isJapanese(rest.trim());
   };
   const out = new Set();
   const look = (t) => { const x = t.trim(); if (x && isJapanese(x) && !isUserData(x)) out.add(x); };

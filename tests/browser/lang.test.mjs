@@ -98,6 +98,27 @@ describe('interface languages', { skip, timeout: 180000 }, () => {
     assert.deepEqual(errors, []);
   });
 
+  test('saving a document in English stores the Japanese values it was drawn from', async () => {
+    const { page, errors } = await device();
+    const id = await page.evaluate(() => S.quotes[0].id);
+    const before = await page.evaluate((qid) => JSON.stringify(S.quotes.find((q) => q.id === qid).lines.map((l) => [l.unit, l.cat, l.name])), id);
+    await pick(page, 'en');
+    await page.evaluate((qid) => { location.hash = '#/quotes/edit/' + qid; }, id);
+    await page.waitForSelector('#content .ed-save');
+    assert.match(await page.innerText('#content'), /Save/);
+    await page.click('#content .ed-save');
+    await page.waitForFunction((qid) => !location.hash.includes('/edit/'), id);
+    const after = await page.evaluate((qid) => ({
+      lines: JSON.stringify(S.quotes.find((q) => q.id === qid).lines.map((l) => [l.unit, l.cat, l.name])),
+      status: S.quotes.find((q) => q.id === qid).status,
+    }), id);
+    assert.equal(after.lines, before);
+    assert.match(after.lines, /式|台/);
+    assert.ok(['draft', 'sent', 'won', 'lost'].includes(after.status), after.status);
+    await pick(page, 'ja');
+    assert.deepEqual(errors, []);
+  });
+
   test('a translated select still gives the Japanese value', async () => {
     const { page } = await device();
     await pick(page, 'en');

@@ -47,8 +47,11 @@ describe('application shell', { skip, timeout: 120000 }, () => {
     for (const hash of ['#/', '']) {
       const r = await show(page, hash);
       assert.deepEqual(r.on, ['dashboard'], hash);
-      assert.match(r.text, /ダッシュボード\s+この画面はまだ利用できません。/);
+      assert.match(r.text, /^ダッシュボード\s/);
     }
+    // a route whose screen is not in the page gets the honest card
+    await page.evaluate(() => { window.viewTax = undefined; });
+    assert.match((await show(page, '#/tax')).text, /^税理士連携\s+この画面はまだ利用できません。/);
     for (const hash of ['#/quotes/view/q1', '#/quote-view/q1']) {
       assert.deepEqual(await show(page, hash), { hash, on: ['quotes'], text: 'quote page q1' });
     }

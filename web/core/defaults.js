@@ -63,6 +63,9 @@ const DEFAULT_ACCOUNTS = Object.freeze({
   sales0: '非課税売上',
   tax10: '仮受消費税',
   tax8: '仮受消費税（軽減）',
+  // Payments in cash are not bank receipts; a transfer fee the payer kept back is ours.
+  cash: '現金',
+  fee: '支払手数料',
 });
 
 /** Default document-number prefixes per kind. */

@@ -28,27 +28,43 @@ function invoiceStatus(inv, paid) {
 }
 
 /**
+ * The open rest of an invoice: total less paid, never below 0, and 0 once the invoice
+ * counts as paid, so that a paid invoice is never also shown as owing or overdue.
+ */
+function invoiceRest(inv, paid) {
+  const p = paid == null ? invoicePaid(inv) : paid;
+  const total = docTotals(inv).total;
+  // The same yen of tolerance as invoiceStatus, on the total computed once.
+  if (p > 0 && p + 1 >= total) return 0;
+  return Math.max(0, total - p);
+}
+
+/** What was paid beyond the total (0 when nothing was). */
+function invoiceOverpaid(inv, paid) {
+  const p = paid == null ? invoicePaid(inv) : paid;
+  return Math.max(0, p - docTotals(inv).total);
+}
+
+/**
  * Aging of an unpaid rest, counted in days from the invoice date: null when nothing is
  * open or the invoice is 30 days old or younger.
  * @returns {{days:number, label:string, cls:string}|null}
  */
 function agingInfo(inv, paid) {
-  const p = paid == null ? invoicePaid(inv) : paid;
-  const rest = docTotals(inv).total - p;
-  if (rest <= 0) return null;
+  if (invoiceRest(inv, paid) <= 0) return null;
   const days = daysSince(inv && inv.date);
   if (days <= 30) return null;
   const cls = days > 90 ? 'b-red' : days > 60 ? 'b-orange' : 'b-amber';
   return { days, label: '滞留' + days + '日', cls };
 }
 
-/** Sum over all invoices of total − paid, each never below 0. */
+/** Sum of the open rests of all invoices (paid ones, within the yen of tolerance, owe nothing). */
 function outstanding() {
   const paid = paidByInvoice();
   let sum = 0;
   for (const inv of coll('invoices')) {
     if (!inv) continue;
-    sum += Math.max(0, docTotals(inv).total - (paid.get(inv.id) || 0));
+    sum += invoiceRest(inv, paid.get(inv.id) || 0);
   }
   return sum;
 }

@@ -7,6 +7,7 @@ const LIST_VIEWS = Object.freeze({
   receipts: ['receiptListHTML'], customers: ['customerListHTML'], items: ['itemListHTML'],
   stock: ['stockListHTML'], equipment: ['equipmentListHTML'], purchases: ['purchaseListHTML'],
   stockMoves: ['stockMoveTableHTML', 200], audit: ['auditTableHTML'],
+  journal: ['journalTableHTML'], ledger: ['ledgerTableHTML'], tax: ['taxListHTML'],
 });
 
 /** The signed-in user; undefined while the page has no user accounts at all. */

@@ -59,9 +59,11 @@ function viewInvoiceDoc(r) {
   const inv = invoiceOf(routeRecordId(r));
   if (!inv) return viewMissing('請求書が見つかりません');
   const paid = invoicePaid(inv);
-  const rest = Math.max(0, docTotals(inv).total - paid);
+  const rest = invoiceRest(inv, paid);
+  const over = invoiceOverpaid(inv, paid);
   const sub = docSubtitle([
     docBadge(I_STATUS[invoiceStatus(inv, paid)]), esc(inv.no), liveCustomerName(inv), '未入金 ' + yen(rest),
+    over > 0 ? '<span class="red">過入金 ' + yen(over) + '</span>' : '',
   ]);
   const buttons = docButton('一覧へ', { act: 'goto', val: 'invoices' }) +
     docButton('編集', { act: 'editInvoice', id: inv.id }) +
@@ -69,7 +71,7 @@ function viewInvoiceDoc(r) {
     docButton('納品書を作成', { act: 'deliveryFromInvoice', id: inv.id }) +
     docButton('領収書を作成', { act: 'invoiceToReceipt', id: inv.id }) +
     docButton('印刷／PDF', { act: 'previewDoc', id: 'invoice:' + inv.id }, 'primary');
-  return docViewShell('請求書 プレビュー', sub, buttons, buildInvoiceDoc(inv), '');
+  return docViewShell('請求書 プレビュー', sub, buttons, buildInvoiceDoc(inv), invoicePaymentsHTML(inv));
 }
 
 function viewDeliveryDoc(r) {

@@ -61,10 +61,9 @@ function headerCardHTML(kind, st) {
     '</div><div class="ed-hint">宛名の敬称は得意先マスタの設定（御中／様）が使われます。</div></div>';
 }
 
-/** The line templates on the page (they come with the quotation templates). @returns {any[]} */
+/** The line templates the drop-downs offer. @returns {readonly any[]} */
 function lineTemplates() {
-  const list = /** @type {any} */ (globalThis).TPL_LIST;
-  return Array.isArray(list) ? list : [];
+  return TPL_LIST;
 }
 
 function tplSelectHTML() {

@@ -27,11 +27,15 @@ function filteredInvoices() {
   return filteredInvoiceRows().map((h) => h.inv);
 }
 
-/** The unpaid rest: red while open, with "支払期限超過" once the due date has passed. */
-function restCell(rest, due, todayIso) {
+/**
+ * The unpaid rest: red while open, with "支払期限超過" once the due date has passed;
+ * money paid beyond the total shows as overpaid.
+ */
+function restCell(rest, due, todayIso, over) {
   const overdue = rest > 0 && !!due && String(due) < todayIso;
   return '<td class="num ' + (rest > 0 ? 'red' : 'muted') + '"><div class="strong">' + yen(rest) + '</div>' +
-    (overdue ? '<div class="small">支払期限超過</div>' : '') + '</td>';
+    (overdue ? '<div class="small">支払期限超過</div>' : '') +
+    (over > 0 ? '<div class="small">過入金 ' + yen(over) + '</div>' : '') + '</td>';
 }
 
 /** Payment state and, under it, the ageing badge while a rest is open. */
@@ -43,12 +47,12 @@ function invoiceBadges(inv, paid) {
 
 function invoiceRow(inv, paid, name, todayIso) {
   const total = docTotals(inv).total;
-  const rest = Math.max(0, total - paid);
+  const rest = invoiceRest(inv, paid);
   return docRow('openInvoice', inv.id,
     noDateCell(inv.no, inv.date) +
     custSubjectCell(name, inv.subject) +
     '<td class="num strong">' + yen(total) + '</td>' +
-    restCell(rest, inv.due, todayIso) +
+    restCell(rest, inv.due, todayIso, paid - total) +
     '<td>' + invoiceBadges(inv, paid) + '</td>' +
     '<td class="row-acts">' +
     (rest > 0 ? '<button type="button" class="btn sm" data-act="addPayment" data-id="' + esc(inv.id) + '">入金登録</button>' : '') +

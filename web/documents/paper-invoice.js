@@ -5,7 +5,7 @@
 function invoicePaidLine(inv, total) {
   const paid = invoicePaid(inv);
   if (!(paid > 0)) return '';
-  return `<div class="paid-line">入金済：${yen(paid)}　／　残額：${yen(Math.max(0, total - paid))}</div>`;
+  return `<div class="paid-line">入金済：${yen(paid)}　／　残額：${yen(invoiceRest(inv, paid))}</div>`;
 }
 
 /** Whether the invoice qualifies under the invoice system, and the statement saying so. */

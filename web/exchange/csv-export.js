@@ -160,4 +160,5 @@ function exportCSV(type) {
   csvDownload(file.name, file.rows);
 }
 
-Object.assign(ACTIONS, { exportCSV: (id) => exportCSV(id) });
+// The lists' head buttons name the type in data-val, other screens' buttons in data-id.
+Object.assign(ACTIONS, { exportCSV: (id, val) => exportCSV(id || val) });

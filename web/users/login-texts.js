@@ -91,5 +91,5 @@ function loginTexts() {
 /** An error line of the cards in the current language. */
 function loginMsg(ja) {
   const t = LOGIN_MSG_I18N[ja];
-  return (t && t[loginLang()]) || ja;
+  return (t && t[loginLang()]) || toastText(ja);
 }
