@@ -2,7 +2,7 @@
 // by the real executable; two browser contexts are two devices sharing the data.
 import assert from 'node:assert/strict';
 import { after, before, describe, test } from 'node:test';
-import { ADMIN, browserEnv, missingBin, signIn } from './harness.mjs';
+import { ADMIN, browserEnv, missingBin, showRoute, signIn } from './harness.mjs';
 
 const skip = missingBin() || false;
 const NO_PERMISSION = 'この機能を利用する権限がありません。';
@@ -41,8 +41,7 @@ function addUsers(page, users) {
 
 /** Goes to an address and reports where the page ends up and what it shows. */
 async function visit(page, hash) {
-  await page.evaluate((h) => { location.hash = h; }, hash);
-  await page.waitForTimeout(300); // a refused route goes on to the first allowed one
+  await showRoute(page, hash);
   await page.waitForFunction(() => document.getElementById('content').childElementCount > 0);
   return page.evaluate((refusal) => ({
     hash: location.hash,
