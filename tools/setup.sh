@@ -12,6 +12,7 @@ APT_PACKAGES=(
   nodejs npm
   chromium xvfb xauth imagemagick libx11-dev
   qpdf poppler-utils zip unzip curl
+  fonts-noto-cjk
 )
 
 . tools/apt-missing.sh

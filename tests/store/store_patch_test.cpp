@@ -10,12 +10,11 @@
 
 #include "store/patch.h"
 #include "store/store.h"
-#include "tests/host/running_server.h"
+#include "tests/common/test_util.h"
 
 namespace orbela::store {
 namespace {
 namespace fs = std::filesystem;
-using orbela::testing::makeTempDir;
 using orbela::testing::readFile;
 using orbela::testing::writeFile;
 
@@ -75,20 +74,19 @@ std::string normalised(const Status& status, const std::string& merged) {
   return result;
 }
 
-class StorePatchTest : public ::testing::TestWithParam<Sequence> {
+// Each test opens its own Store objects on the folder, as separate writers would.
+class StorePatchTest : public orbela::testing::StoreFixtureOf<::testing::TestWithParam<Sequence>> {
  protected:
-  void SetUp() override { base_ = makeTempDir("store-patch"); }
-  void TearDown() override { fs::remove_all(base_); }
-  fs::path base_;
+  StorePatchTest() : StoreFixtureOf(false) {}
 };
 
 TEST_P(StorePatchTest, EveryPatchMergesIntoTheFileAsItIsOnDisk) {
   Store store = Store::newStore(base_);
-  ASSERT_TRUE(store.save(kStart));
+  ASSERT_OK(store.save(kStart));
   for (const Step& step : GetParam().steps) {
     SCOPED_TRACE(step.text);
     if (step.kind == Step::kSave) {
-      ASSERT_TRUE(store.save(step.text));
+      ASSERT_OK(store.save(step.text));
       continue;
     }
     if (step.kind == Step::kOutside) {
@@ -98,7 +96,7 @@ TEST_P(StorePatchTest, EveryPatchMergesIntoTheFileAsItIsOnDisk) {
     std::string onDisk = readFile(store.dataFile());
     std::string body = step.text;
     Patch patch;
-    ASSERT_TRUE(parsePatch(body, &patch));
+    ASSERT_OK(parsePatch(body, &patch));
     std::string expected;
     Status expectedStatus = Status::ok();
     if (onDisk.empty() || onDisk.find("1x") == std::string::npos) {
@@ -120,13 +118,13 @@ TEST_P(StorePatchTest, EveryPatchMergesIntoTheFileAsItIsOnDisk) {
 TEST_F(StorePatchTest, ThePatchNamesTheVersionItWentInto) {
   Store store = Store::newStore(base_);
   std::string lastSeen;
-  ASSERT_TRUE(store.save(kStart, &lastSeen));
+  ASSERT_OK(store.save(kStart, &lastSeen));
   auto patchOnce = [&](const char* text) {
     std::string body = text;
     Patch patch;
-    EXPECT_TRUE(parsePatch(body, &patch));
+    EXPECT_OK(parsePatch(body, &patch));
     Store::PatchResult result;
-    EXPECT_TRUE(store.patch(patch, &result));
+    EXPECT_OK(store.patch(patch, &result));
     const bool intoLastSeen = result.replacedRevision == lastSeen;
     EXPECT_NE(result.revision, result.replacedRevision);
     lastSeen = result.revision;
@@ -147,10 +145,54 @@ TEST_F(StorePatchTest, ThePatchNamesTheVersionItWentInto) {
   Store restarted = Store::newStore(base_);
   std::string body = change;
   Patch patch;
+  ASSERT_OK(parsePatch(body, &patch));
+  Store::PatchResult result;
+  ASSERT_OK(restarted.patch(patch, &result));
+  EXPECT_NE(result.replacedRevision, lastSeen) << "after a restart";
+}
+
+// A resend is checked against the version a load named, and must land on
+// exactly that version: a save or patch that names another one writes nothing.
+TEST_F(StorePatchTest, ConditionalWritesLandOnlyOnTheVersionTheyName) {
+  Store store = Store::newStore(base_);
+  std::string none = "x";
+  EXPECT_EQ(store.load(&none), "");
+  EXPECT_EQ(none, "") << "no file, no version";
+  std::string saved;
+  ASSERT_TRUE(store.save(kStart, &saved));
+  std::string loaded;
+  EXPECT_EQ(store.load(&loaded), kStart);
+  EXPECT_EQ(loaded, saved);
+
+  std::string body = R"({"set":{"quotes":[{"id":"q9"}]}})";
+  Patch patch;
   ASSERT_TRUE(parsePatch(body, &patch));
   Store::PatchResult result;
-  ASSERT_TRUE(restarted.patch(patch, &result));
-  EXPECT_NE(result.replacedRevision, lastSeen) << "after a restart";
+  ASSERT_TRUE(store.patch(patch, &result, loaded));
+  const std::string afterPatch = readFile(store.dataFile());
+  Status stale = store.patch(patch, &result, loaded);
+  EXPECT_EQ(stale.code(), Code::kConflict);
+  EXPECT_EQ(store.save(kStart, nullptr, loaded).code(), Code::kConflict);
+  EXPECT_EQ(readFile(store.dataFile()), afterPatch) << "nothing written";
+  std::string now;
+  store.load(&now);
+  EXPECT_EQ(now, result.revision);
+
+  // A file written by someone else gets a version of its own at the next load,
+  // and is still checked before a patch merges into it.
+  writeFile(store.dataFile(), R"({"quotes":[{"id":"o1"}], "x": 1x})");
+  std::string outside;
+  store.load(&outside);
+  EXPECT_NE(outside, now);
+  EXPECT_EQ(store.patch(patch, &result, now).code(), Code::kConflict);
+  EXPECT_EQ(store.patch(patch, &result, outside).message(), "bad stored json");
+  writeFile(store.dataFile(), R"({"quotes":[{"id":"o1"}]})");
+  store.load(&outside);
+  ASSERT_TRUE(store.patch(patch, &result, outside));
+  EXPECT_EQ(result.replacedRevision, outside);
+  std::string written;
+  ASSERT_TRUE(store.save(kStart, &written, result.revision));
+  EXPECT_EQ(readFile(store.dataFile()), kStart);
 }
 
 INSTANTIATE_TEST_SUITE_P(Sequences, StorePatchTest, ::testing::ValuesIn(kSequences),
