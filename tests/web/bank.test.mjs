@@ -109,6 +109,13 @@ test('scores and automatic choices', () => {
     const a = f('bankAuto')(row(desc, amount));
     assert.equal(a ? a.id : null, auto, desc);
   }
+  // The candidates found through the lookups are those a full scan scores above 0.
+  for (const [desc, amount] of cases.concat([['', 70000], ['x', 1]])) {
+    const r = row(desc, amount);
+    const idx = f('recvIndex')();
+    const all = idx.forScoring().map((e) => [e.inv.id, f('bankScore')(e, f('foldNo')(desc), f('foldName')(desc), amount, f('dayNumber')(r.date))]).filter(([, sc]) => sc > 0);
+    assert.deepEqual(plain(f('bankCands')(r, idx).map((c) => [c.inv.id, c.score])), plain(all.sort((a, b) => b[1] - a[1])), desc);
+  }
   // An old invoice loses points: more than 180 days.
   const old = f('bankCands')(row('ｱｵﾊﾞ建設', 70000)).find((c) => c.inv.id === 'i5');
   assert.equal(old.score, 28 + 32 - 12);

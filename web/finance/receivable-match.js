@@ -54,18 +54,87 @@ function recvIndex() {
     const rest = invoiceRest(inv, p);
     if (!(rest > 0)) continue;
     const c = custById.get(inv.customerId);
-    open.push({ inv, paid: p, rest, cust: c ? String(c.name || '') : '', no: '', name: '', kana: '', day: NaN, folded: false });
+    open.push({ inv, paid: p, rest, cust: c ? String(c.name || '') : '', no: '', name: '', kana: '', day: NaN, folded: false, pos: open.length, mark: 0 });
   }
-  /** Readies the entries for scoring, once. */
-  const forScoring = () => {
+  const index = { open, forScoring, byId: new Map(open.map((e) => [e.inv.id, e])), look: null, stamp: 0 };
+  /** Readies the entries and the lookups for scoring, once (again after a rest changed). */
+  function forScoring() {
     for (const e of open) {
       if (e.folded) continue;
       const f = foldedCust(e.inv.customerId);
       Object.assign(e, { no: foldNo(e.inv.no), name: f.name, kana: f.kana, day: dayNumber(e.inv.date), folded: true });
     }
+    if (!index.look) index.look = recvLookups(open);
     return open;
+  }
+  return index;
+}
+
+/** A map from each entry's text under `key` to the entries, and the lengths of those texts. */
+function recvTextMap(open, key) {
+  /** @type {Map<string, any[]>} */
+  const map = new Map();
+  const lens = new Set();
+  for (const e of open) {
+    const t = e[key];
+    if (!t) continue;
+    const list = map.get(t);
+    if (list) list.push(e);
+    else map.set(t, [e]);
+    lens.add(t.length);
+  }
+  return { map, lens: [...lens] };
+}
+
+/**
+ * What finds the entries that can score above 0 without scoring all of them: texts
+ * contained in the description (looked up by every substring of a length some entry
+ * has), dates within 90 days and rests near the amount (by binary search).
+ */
+function recvLookups(open) {
+  return {
+    no: recvTextMap(open, 'no'), name: recvTextMap(open, 'name'), kana: recvTextMap(open, 'kana'),
+    byDay: open.filter((e) => e.day === e.day).sort((a, b) => a.day - b.day),
+    byRest: open.slice().sort((a, b) => a.rest - b.rest),
   };
-  return { open, forScoring, byId: new Map(open.map((e) => [e.inv.id, e])) };
+}
+
+/** The first index in a sorted list whose value is at least v. */
+function lowerBound(list, v, of) {
+  let lo = 0;
+  let hi = list.length;
+  while (lo < hi) {
+    const mid = (lo + hi) >> 1;
+    if (of(list[mid]) < v) lo = mid + 1;
+    else hi = mid;
+  }
+  return lo;
+}
+
+/** The entries that may score above 0 for a row, in collection order. */
+function recvMaybe(index, desc, name, amount, day) {
+  const look = index.look;
+  const stamp = ++index.stamp;
+  const out = [];
+  const add = (e) => { if (e.mark !== stamp) { e.mark = stamp; out.push(e); } };
+  const contained = (text, tm) => {
+    for (const L of tm.lens) {
+      for (let i = 0; i + L <= text.length; i++) {
+        const hit = tm.map.get(text.substr(i, L));
+        if (hit) hit.forEach(add);
+      }
+    }
+  };
+  contained(desc, look.no);
+  contained(name, look.name);
+  contained(name, look.kana);
+  if (day === day) {
+    for (let k = lowerBound(look.byDay, day - 90, (e) => e.day); k < look.byDay.length && look.byDay[k].day <= day + 90; k++) add(look.byDay[k]);
+  }
+  const maxFee = Math.max(0, ...OB_CONFIG.transferFees);
+  const hi = Math.max(amount / 0.97 + 2, amount + maxFee + 1);
+  for (let k = lowerBound(look.byRest, amount / 1.03 - 2, (e) => e.rest); k < look.byRest.length && look.byRest[k].rest <= hi; k++) add(look.byRest[k]);
+  return out.sort((a, b) => a.pos - b.pos);
 }
 
 /** The transfer fee a credit is short of the rest by, else 0. */
@@ -108,7 +177,8 @@ function bankCands(row, index, keep) {
   /** @type {any} */
   const out = [];
   let count = 0;
-  for (const e of idx.forScoring()) {
+  idx.forScoring();
+  for (const e of recvMaybe(idx, desc, name, amount, day)) {
     if (!(e.rest > 0)) continue;
     const score = bankScore(e, desc, name, amount, day);
     if (score <= 0) continue;
@@ -167,6 +237,7 @@ function recvApplyOne(bankId, invoiceId, batch, index) {
   if (entry) {
     entry.paid += amount + fee;
     entry.rest = invoiceRest(inv, entry.paid);
+    index.look = null; // the rests are sorted again before the next row
   }
   return batch ? true : save();
 }
