@@ -38,19 +38,42 @@ function bankOption(inv, cust, rest, chosen) {
   return '<option value="' + esc(inv.id) + '"' + (chosen ? ' selected' : '') + '>' + esc((inv.no || '') + '　' + (cust || '（得意先なし）') + '　残' + yen(rest)) + '</option>';
 }
 
-/** One pending row: badge, amount, the selector of candidates and other open invoices, the buttons. */
-function bankPendingRow(row, cands, auto, index) {
-  const badge = auto ? '<span class="badge b-green">自動</span>' : cands.count ? '<span class="badge b-amber">要確認</span>' : '<span class="badge b-gray">候補なし</span>';
-  const shown = cands;
-  const ids = new Set(shown.map((c) => c.inv.id));
+/** The screen's index of open invoices as last drawn, for filling a selector's other invoices. */
+var BANK_INDEX = null;
+
+/** The group of up to 40 open invoices that are not among the row's shown candidates. */
+function bankOthersHTML(index, ids) {
   const others = [];
   for (const e of index.open) {
     if (others.length >= BANK_OTHER_OPTIONS) break;
     if (e.rest > 0 && !ids.has(e.inv.id)) others.push(bankOption(e.inv, e.cust, e.rest, false));
   }
-  const sel = '<select data-bank="' + esc(row.id) + '"><option value="">（未選択）</option>' +
-    shown.map((c) => bankOption(c.inv, c.cust, c.rest, auto === c.inv)).join('') +
-    (others.length ? '<optgroup label="その他の未収">' + others.join('') + '</optgroup>' : '') + '</select>';
+  return others.length ? '<optgroup label="その他の未収">' + others.join('') + '</optgroup>' : '';
+}
+
+/**
+ * A selector gets its other invoices when it is first opened or focused: a hundred
+ * rows of forty more options each made the tab slow to draw.
+ */
+function fillBankSelect(e) {
+  const sel = /** @type {any} */ (e.target);
+  if (!sel || sel.tagName !== 'SELECT' || !sel.hasAttribute('data-others') || !BANK_INDEX) return;
+  sel.removeAttribute('data-others');
+  const ids = new Set(Array.from(sel.options).map((o) => o.value).filter(Boolean));
+  sel.insertAdjacentHTML('beforeend', bankOthersHTML(BANK_INDEX, ids));
+  applyLangScope(sel);
+}
+
+if (typeof document !== 'undefined' && document.addEventListener) {
+  document.addEventListener('focusin', fillBankSelect);
+  document.addEventListener('pointerdown', fillBankSelect, true);
+}
+
+/** One pending row: badge, amount, the selector of candidates (other open invoices added when opened), the buttons. */
+function bankPendingRow(row, cands, auto) {
+  const badge = auto ? '<span class="badge b-green">自動</span>' : cands.count ? '<span class="badge b-amber">要確認</span>' : '<span class="badge b-gray">候補なし</span>';
+  const sel = '<select data-bank="' + esc(row.id) + '" data-others="1"><option value="">（未選択）</option>' +
+    cands.map((c) => bankOption(c.inv, c.cust, c.rest, auto === c.inv)).join('') + '</select>';
   return '<tr data-bank-row="' + esc(row.id) + '"><td>' + esc(dsp(row.date)) + '</td><td><div>' + (esc(row.desc || '') || '—') + '</div>' + badge + '</td>' +
     '<td class="num strong">' + yen(parseNum(row.amount)) + '</td><td>' + sel + '</td>' +
     '<td class="row-acts"><button type="button" class="btn sm primary" data-act="bankApply" data-id="' + esc(row.id) + '">消込</button>' +
@@ -61,6 +84,7 @@ function bankPendingRow(row, cands, auto, index) {
 function bankPendingHTML(index) {
   const pending = recvPending();
   const idx = index || recvIndex();
+  BANK_INDEX = idx;
   const limit = listRowLimit('recvBank');
   let autoN = 0;
   const rows = [];
@@ -68,7 +92,7 @@ function bankPendingHTML(index) {
     const cands = bankCands(row, idx, BANK_CAND_OPTIONS);
     const auto = bankAutoOf(cands);
     if (auto) autoN++;
-    if (i < limit) rows.push(bankPendingRow(row, cands, auto, idx));
+    if (i < limit) rows.push(bankPendingRow(row, cands, auto));
   });
   const head = '<div class="card-head"><h3>未消込の入金</h3><span class="muted">' + pending.length + '件（自動判定 ' + autoN + '件）</span>' +
     (pending.length ? headBtn('自動消込をまとめて実行（' + autoN + '件）', 'bankAutoAll', '', 'primary sm') : '') + '</div>';
