@@ -17,7 +17,7 @@ const fixture = {
     { id: 'c2', name: 'アオバ建設有限会社', honor: '御中' },
     { id: 'c3', name: 'ソラ食堂', honor: '御中' },
   ],
-  invoices: [inv('1', 'c1', 33000, '2026-04-01'), inv('2', 'c2', 100000, '2026-04-02'), inv('3', 'c3', 50000, '2026-04-03'), inv('4', 'c3', 50000, '2026-04-03'), inv('5', 'c3', 8000, '2026-04-03')],
+  invoices: [inv('1', 'c1', 33000, '2026-04-01'), inv('2', 'c2', 100000, '2026-04-02'), inv('3', 'c3', 50000, '2026-04-03'), inv('4', 'c3', 50000, '2026-04-03'), inv('5', 'c3', 8000, '2026-04-03'), inv('6', 'c1', 12345, '2025-01-06')],
   payments: [],
   bank: [],
 };
@@ -91,6 +91,11 @@ describe('receivables and bank matching', { skip, timeout: 240000 }, () => {
     await page.click(`[data-act="bankApply"][data-id="${sora.id}"]`);
     await toastText('入金を消込しました');
     const rest = data.bank.filter((b) => b.status === 'pending' && b.id !== sora.id);
+    // An invoice that is no candidate is offered among the others once the selector is opened.
+    const other = `select[data-bank="${rest[0].id}"]`;
+    assert.equal(await page.locator(other + ' option[value="6"]').count(), 0);
+    await page.focus(other);
+    assert.equal(await page.locator(other + ' optgroup option[value="6"]').count(), 1);
     for (const b of rest) {
       await page.click(`[data-act="bankIgnore"][data-id="${b.id}"]`);
       await toastText('対象外にしました');
