@@ -32,7 +32,7 @@ function openEquipDetail(id) {
   const eid = String(e.id);
   const cell = (label, html) => '<div><div class="muted small">' + label + '</div><div class="strong">' + html + '</div></div>';
   const box = showModal('<div class="modal wide" role="dialog">' + modalHead('設備詳細　' + (e.code || '')) +
-    '<div class="modal-body"><div class="eq-head"><div class="eq-name" style="font-size:1.25em;font-weight:700">' + esc(e.name || '') + '</div>' +
+    '<div class="modal-body"><div class="eq-head"><div class="eq-name">' + esc(e.name || '') + '</div>' +
     '<div class="muted">' + esc((e.model || '—') + '　／　S/N ' + (e.serial || '—') + '　／　数量 ' + num(parseNum(e.qty) || 1)) + '</div>' +
     '<div>' + statusBadge(E_STATUS, e.status) + (e.cat ? ' <span class="badge b-gray">' + esc(e.cat) + '</span>' : '') + '</div>' +
     '<div class="row-acts">' +
@@ -46,7 +46,7 @@ function openEquipDetail(id) {
     cell('保証期限', end ? '<span' + (expired ? ' class="red"' : '') + '>' + esc(djp(end) + (expired ? '（切れ）' : '')) + '</span>' : '—') +
     cell('次回点検', esc(e.nextCheck ? djp(e.nextCheck) : '—')) +
     cell('メンテ累計費用', yen(eqMaintCost(e))) + '</div>' +
-    (e.note ? '<div class="note-box" style="background:#f3f4f6;padding:8px;border-radius:6px;margin-top:8px">' + esc(e.note) + '</div>' : '') +
+    (e.note ? '<div class="eq-note">' + esc(e.note) + '</div>' : '') +
     '<h4>メンテナンス履歴</h4>' + eqMaintTableHTML(e) + '</div>' +
     '<div class="modal-foot"><span class="spacer"></span><button type="button" class="btn" data-act="closeModal">閉じる</button></div></div>');
   applyLangScope(box);
