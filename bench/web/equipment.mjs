@@ -46,6 +46,10 @@ try {
       JSON.parse(window.__benchText);
       const out = { parse: performance.now() - t0 };
       FILTERS.equipment = {};
+      gc();
+      t0 = performance.now();
+      equipmentListHTML();
+      out.html = performance.now() - t0;
       history.replaceState(null, '', '#/equipment');
       gc();
       t0 = performance.now();
@@ -72,6 +76,7 @@ try {
   console.log(`web bench: equipment register on ten years (${(Buffer.byteLength(text) / 1048576).toFixed(1)} MiB, ${counts.n} devices, ${counts.expired} warranties expired, ${counts.due} inspections due), chromium, median of ${ROUNDS}`);
   console.log(`  baseline  JSON.parse of the document            1.00×  (${parse.toFixed(0)} ms)`);
   console.log(`  screen    whole register from the route change    ${(median(rounds.map((x) => x.screen)) / parse).toFixed(3)}×  (no target)`);
+  console.log(`  html      list of all records, no layout          ${(median(rounds.map((x) => x.html)) / parse).toFixed(3)}×  (no target)`);
   const missed = [];
   for (const [label] of SCREENS) {
     const r = median(rounds.map((x) => x[label])) / parse;
