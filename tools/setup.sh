@@ -12,7 +12,7 @@ APT_PACKAGES=(
   nodejs npm
   chromium xvfb xauth imagemagick libx11-dev
   qpdf poppler-utils zip unzip curl
-  fonts-noto-cjk
+  fonts-noto-cjk python3
 )
 
 . tools/apt-missing.sh

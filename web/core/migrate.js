@@ -193,6 +193,9 @@ function migrate(d) {
     migFix(e, 'cat', MIG_FIX.cat);
     if (!Array.isArray(e.maint)) e.maint = [];
     for (const m of e.maint) if (m && typeof m === 'object') migFix(m, 'type', MIG_FIX.maint);
+    // Entries are removed by id; older entries get one made from their content.
+    const maintIds = pageFn('eqMaintIds');
+    if (maintIds) maintIds(e);
     if (!e.qty) e.qty = 1;
   }
   // The extra catalogue rows come back when missing
