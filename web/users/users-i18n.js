@@ -49,3 +49,11 @@ i18nRuleRows([
   [/^ログアウト（(.+)）$/, '退出登录（$1）', 'Sign-out ($1)', '로그아웃($1)', 'Đăng xuất ($1)'],
   [/^再設定コード：(.+)$/, '重置码：$1', 'Reset code: $1', '재설정 코드: $1', 'Mã đặt lại: $1'],
 ]);
+
+// The administrator's confirmation that goes with every change of account secrets.
+i18nRows([
+  ['あなたのパスワード（管理者の確認）', '您的密码（管理员确认）', 'Your password (administrator check)', '비밀번호(관리자 확인)', 'Mật khẩu của bạn (xác nhận quản trị viên)'],
+]);
+i18nToasts({
+  '管理者のパスワードが違います': { zh: '管理员密码不正确', en: 'The administrator password is wrong', ko: '관리자 비밀번호가 다릅니다', vi: 'Mật khẩu quản trị viên không đúng' },
+});
