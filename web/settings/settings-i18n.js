@@ -1,0 +1,1 @@
+// The settings and audit screens' texts. Rows: [ja, zh, en, ko, vi].
