@@ -4,11 +4,10 @@
 const SNAP_PREFIX = 'orbela_auto_';
 const SNAP_KEEP = 7;
 const SNAP_MAX_CHARS = 2600000;
-// Browsers give a page about five million characters of local storage; a snapshot
-// is stored only when the main copy and it leave this much of that free, so that
-// tomorrow's larger document still has room.
-const SNAP_STORE_BUDGET = 5000000;
+// After a snapshot the storage must still hold this share of the document again, so
+// that tomorrow's larger document has room beside the snapshots.
 const SNAP_ROOM_SPARE = 0.25;
+const SNAP_PROBE_KEY = 'orbela_room_probe';
 
 /** Snapshot keys, newest first. */
 function snapKeys() {
@@ -20,14 +19,16 @@ function snapKeys() {
   return keys.sort().reverse();
 }
 
-/** Characters every stored entry uses (key and value), as the browser counts them. */
-function storedChars() {
-  let n = 0;
-  for (let i = 0; i < localStorage.length; i++) {
-    const k = localStorage.key(i) || '';
-    n += k.length + (localStorage.getItem(k) || '').length;
+/** Whether the storage takes this many more characters now. */
+function storageRoom(chars) {
+  try {
+    localStorage.setItem(SNAP_PROBE_KEY, 'x'.repeat(chars));
+    return true;
+  } catch {
+    return false;
+  } finally {
+    localStorage.removeItem(SNAP_PROBE_KEY);
   }
-  return n;
 }
 
 /** Removes the oldest snapshot; false when there is none left. */
@@ -40,7 +41,7 @@ function dropOldestSnapshot() {
 
 /**
  * The first save of a day keeps a copy. Old days are dropped before the new copy is
- * stored, and the copy is only stored while the document keeps room beside it: the
+ * stored, and a copy stays only while the document keeps room beside it: the
  * document itself must never lose its place to a snapshot.
  */
 function autoSnapshot() {
@@ -50,17 +51,25 @@ function autoSnapshot() {
     if (localStorage.getItem(key) != null) return;
     const text = JSON.stringify(S);
     if (text.length > SNAP_MAX_CHARS) return;
-    let keys = snapKeys();
-    while (keys.length >= SNAP_KEEP) {
-      localStorage.removeItem(keys.pop());
+    const keys = snapKeys();
+    while (keys.length >= SNAP_KEEP) localStorage.removeItem(/** @type {string} */ (keys.pop()));
+    for (;;) {
+      try {
+        localStorage.setItem(key, text);
+        break;
+      } catch {
+        if (!dropOldestSnapshot()) return;
+      }
     }
-    const budget = SNAP_STORE_BUDGET * (1 - SNAP_ROOM_SPARE);
-    while (storedChars() + key.length + text.length > budget) {
-      if (!dropOldestSnapshot()) return;
+    // Older days give way first; today's copy goes too when even that leaves no room.
+    while (!storageRoom(Math.ceil(text.length * SNAP_ROOM_SPARE))) {
+      const older = snapKeys().filter((k) => k !== key);
+      if (!older.length) {
+        localStorage.removeItem(key);
+        return;
+      }
+      localStorage.removeItem(older[older.length - 1]);
     }
-    localStorage.setItem(key, text);
-    keys = snapKeys();
-    while (keys.length > SNAP_KEEP) localStorage.removeItem(keys.pop());
   } catch {
     // A full storage only costs today's snapshot.
   }
