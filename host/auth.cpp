@@ -43,6 +43,27 @@ std::string presentedToken(const httplib::Request& req) {
   return std::string(trim(urlDecode(firstCookie(req, "ob_token"))));
 }
 
+store::AccountProof presentedProof(const httplib::Request& req) {
+  store::AccountProof proof;
+  std::string header = req.get_header_value(kProofHeader);
+  size_t pos = 0;
+  while (pos <= header.size()) {
+    size_t end = header.find('&', pos);
+    if (end == std::string::npos) end = header.size();
+    std::string_view pair(header.data() + pos, end - pos);
+    size_t eq = pair.find('=');
+    if (eq != std::string_view::npos) {
+      std::string_view key = pair.substr(0, eq);
+      std::string value = urlDecode(pair.substr(eq + 1));
+      if (key == "user") proof.user = std::move(value);
+      if (key == "password") proof.password = std::move(value);
+      if (key == "reset") proof.resetCode = std::string(trim(value));
+    }
+    pos = end + 1;
+  }
+  return proof;
+}
+
 bool tokensEqual(std::string_view presented, std::string_view configured) {
   if (presented.size() != configured.size()) return false;
   unsigned char diff = 0;

@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+#include "store/accounts.h"
+
 namespace orbela::host {
 
 // The token a request presents: the X-Orbela-Token header, else the `token`
@@ -17,6 +19,9 @@ bool tokensEqual(std::string_view presented, std::string_view configured);
 
 // True when no token is configured or the request presents the right one.
 bool tokenOK(const httplib::Request& req, const std::string& configured);
+
+// The proof a request carries for changing account secrets (none: empty).
+store::AccountProof presentedProof(const httplib::Request& req);
 
 // Answers 401 and returns true when the request may not pass.
 bool refuseUnauthorized(const httplib::Request& req, httplib::Response& res,

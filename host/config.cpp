@@ -1,6 +1,10 @@
 #include "host/config.h"
 
 #include <cstdlib>
+#include <fstream>
+#include <sstream>
+
+#include "store/layout.h"
 
 namespace orbela::host::config {
 
@@ -19,7 +23,37 @@ std::string env(const char* name) {
   return v ? trim(v) : std::string();
 }
 
-std::string accessToken() { return env(kEnvToken); }
+namespace {
+std::filesystem::path gDataDir;
+
+std::filesystem::path tokenFile() {
+  return gDataDir.empty() ? std::filesystem::path() : gDataDir / store::layout::kTokenFile;
+}
+
+std::string tokenFromFile() {
+  std::filesystem::path file = tokenFile();
+  if (file.empty()) return {};
+  std::ifstream in(file, std::ios::binary);
+  if (!in) return {};
+  std::stringstream text;
+  text << in.rdbuf();
+  return trim(text.str());
+}
+}  // namespace
+
+void setDataDir(const std::filesystem::path& dir) { gDataDir = dir; }
+
+// Read on every use, like the environment: a token file written while the
+// program runs guards the next request.
+std::string accessToken() {
+  std::string token = env(kEnvToken);
+  return token.empty() ? tokenFromFile() : token;
+}
+
+std::string accessTokenSource() {
+  if (!env(kEnvToken).empty()) return kEnvToken;
+  return tokenFromFile().empty() ? std::string() : tokenFile().string();
+}
 
 std::pair<std::string, std::string> tlsPaths() { return {env(kEnvTlsCert), env(kEnvTlsKey)}; }
 

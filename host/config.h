@@ -2,6 +2,7 @@
 // small files of the data directory, and the words shown at start-up.
 #pragma once
 
+#include <filesystem>
 #include <string>
 #include <utility>
 
@@ -45,7 +46,19 @@ inline constexpr int kKeepAwakeTimeoutMs = 3000;
 // empty when unset.
 std::string env(const char* name);
 
+// The data directory, set once at start-up before the server runs; the token
+// file is read from it.
+void setDataDir(const std::filesystem::path& dir);
+
+// ORBELA_TOKEN, else the trimmed content of the token file, else empty.
 std::string accessToken();
+// Where the configured token comes from, for the start-up lines: "ORBELA_TOKEN",
+// the token file's path, or empty when there is none.
+std::string accessTokenSource();
+// Printed and reported when no token guards the LAN listener.
+inline constexpr const char* kOpenAccessWarning =
+    "No access token: every device on the network has full access to all data. "
+    "Set ORBELA_TOKEN or write a token into data/token.txt, then restart.";
 std::pair<std::string, std::string> tlsPaths();
 bool tlsEnabled();
 const char* serverScheme();

@@ -15,6 +15,13 @@ inline constexpr const char* kTextType = "text/plain; charset=utf-8";
 // last knew learns that no other write came in between.
 inline constexpr const char* kRevisionHeader = "X-Orbela-Revision";
 inline constexpr const char* kReplacedRevisionHeader = "X-Orbela-Replaced-Revision";
+// Sent by a client: store this save or patch only into the version of that
+// name (409 otherwise), so that a resend checked against one version never
+// lands on a later one.
+inline constexpr const char* kIfRevisionHeader = "X-Orbela-If-Revision";
+// Proof for a change of account secrets, as a URL-encoded form:
+// "user=ID&password=PW" or "reset=CODE".
+inline constexpr const char* kProofHeader = "X-Orbela-Proof";
 
 std::string_view trim(std::string_view s);
 bool startsWith(std::string_view s, std::string_view prefix);

@@ -42,6 +42,12 @@ void printAddresses(const Servers& servers) {
     }
   }
   if (!servers.lanProblem().empty()) std::printf("LAN:   %s\n", servers.lanProblem().c_str());
+  std::string source = config::accessTokenSource();
+  if (source.empty()) {
+    std::printf("Warning: %s\n", config::kOpenAccessWarning);
+  } else {
+    std::printf("Token: from %s\n", source.c_str());
+  }
   // A pipe would otherwise hold the addresses back until exit.
   std::fflush(stdout);
 }
@@ -64,6 +70,7 @@ int run(int argc, char** argv) {
   if (!exe) return 0;
   store::Store store = store::Store::newStore(exe->parent_path());
   (void)store.ensure();
+  config::setDataDir(store.dir());
   ensureAutoStart(store);
   keepAwake();
 

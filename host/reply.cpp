@@ -10,7 +10,9 @@ int httpStatus(const Status& st) {
     case Code::kOk: return 200;
     case Code::kBadInput: return 400;
     case Code::kNotFound: return 404;
+    case Code::kConflict: return 409;
     case Code::kInternal: return 500;
+    case Code::kForbidden: return 403;
   }
   return 500;
 }

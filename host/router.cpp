@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "host/http_util.h"
 #include "host/reply.h"
+#include "host/request_guard.h"
 #include "host/routes_system.h"
 #include "store/layout.h"
 
@@ -73,6 +75,17 @@ bool methodAllowed(Methods m, const std::string& method) {
   }
   return false;
 }
+
+bool bodyTypeAllowed(Body body, const httplib::Request& req) {
+  if (req.method != "POST") return true;
+  std::string type = req.get_header_value("Content-Type");
+  switch (body) {
+    case Body::kAny: return true;
+    case Body::kJson: return isJsonType(type);
+    case Body::kJsonOrForm: return isJsonType(type) || startsWith(trim(type), "multipart/form-data");
+  }
+  return false;
+}
 }  // namespace
 
 void dispatch(Exchange& ex) {
@@ -81,6 +94,8 @@ void dispatch(Exchange& ex) {
     servePage(ex);
   } else if (!methodAllowed(route->methods, ex.req.method)) {
     replyEmpty(ex, 405);
+  } else if (!bodyTypeAllowed(route->body, ex.req)) {
+    replyError(ex, 415, "unsupported content type");
   } else {
     route->handler(ex);
   }

@@ -44,11 +44,16 @@ struct Exchange {
 
 enum class Methods { kAny, kPostOnly, kGetPost };
 
+// The content types a route's POST body may be declared as. JSON is never one
+// that a page elsewhere can send without asking first (and it is never granted).
+enum class Body { kAny, kJson, kJsonOrForm };
+
 struct Route {
   std::string_view path;
   bool prefix;  // true: the path and everything below it
   Methods methods;
   std::function<void(Exchange&)> handler;
+  Body body = Body::kAny;
 };
 
 // Every route of the server, in one table.

@@ -1,5 +1,7 @@
 #include "host/routes_backup.h"
 
+#include "host/auth.h"
+
 #include <ctime>
 #include <nlohmann/json.hpp>
 
@@ -34,7 +36,7 @@ std::string lower(std::string_view s) {
 }
 
 void replyRestored(Exchange& ex, const Status& st, const store::RestoreResult& r) {
-  if (!st) return replyError(ex, 400, st.message());
+  if (!st) return replyError(ex, st.code() == Code::kForbidden ? 403 : 400, st.message());
   replyJson(ex, 200, dump(Json{{"ok", true}, {"attachments", r.attachments}, {"size", r.size}}));
 }
 
@@ -101,7 +103,8 @@ void serveBackupRestore(Exchange& ex) {
   }
   std::string name = hasName ? field->get<std::string>() : std::string();
   store::RestoreResult result;
-  Status st = store::restoreBackupByName(ex.store(), name, &result);
+  store::AccountProof proof = presentedProof(ex.req);
+  Status st = store::restoreBackupByName(ex.store(), name, &result, &proof);
   replyRestored(ex, st, result);
 }
 
@@ -122,7 +125,8 @@ void serveRestoreUpload(Exchange& ex) {
   Status copied = file->copyTo([&zip](std::string_view piece) { return zip.write(piece).isOk(); });
   if (!copied || !zip.close()) return replyError(ex, 400, "upload failed");
   store::RestoreResult result;
-  Status st = store::restoreZipFile(s, zip.path(), &result);
+  store::AccountProof proof = presentedProof(ex.req);
+  Status st = store::restoreZipFile(s, zip.path(), &result, &proof);
   replyRestored(ex, st, result);
 }
 

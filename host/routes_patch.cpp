@@ -1,5 +1,6 @@
 #include "host/routes_patch.h"
 
+#include "host/auth.h"
 #include "host/http_util.h"
 #include "host/reply.h"
 #include "store/layout.h"
@@ -17,10 +18,13 @@ void servePatch(Exchange& ex) {
     return;
   }
   store::Store::PatchResult result;
-  if (Status status = ex.store().patch(patch, &result); !status) {
-    // Only "no data" is a 404, which sends the web client to a whole save;
-    // every other failure, a failed write included, is a 400.
-    replyError(ex, status.code() == Code::kNotFound ? 404 : 400, status.message());
+  store::AccountProof proof = presentedProof(ex.req);
+  if (Status status = ex.store().patch(patch, &result, ex.req.get_header_value(kIfRevisionHeader), &proof);
+      !status) {
+    // "no data" is a 404, which sends the web client to a whole save; a failed
+    // write is the host's own failure (500), a stale If-Revision a 409, a change
+    // of account secrets without proof a 403.
+    replyError(ex, status);
     return;
   }
   ex.res.set_header(kRevisionHeader, result.revision);

@@ -104,6 +104,7 @@ void serveInfo(Exchange& ex) {
             {"autoStartSupported", true},
             {"tokenRequired", !config::accessToken().empty()},
             {"tls", std::string(config::serverScheme()) == "https"}};
+  if (!j["tokenRequired"].get<bool>()) j["openAccess"] = config::kOpenAccessWarning;
   // Host names and paths may hold bytes that are not UTF-8; never fail on them.
   replyJson(ex, 200, j.dump(-1, ' ', false, Json::error_handler_t::replace));
 }

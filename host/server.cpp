@@ -11,6 +11,7 @@
 #include "host/config.h"
 #include "host/http_util.h"
 #include "host/lan.h"
+#include "host/request_guard.h"
 #include "host/task_queue.h"
 
 namespace orbela::host {
@@ -22,6 +23,12 @@ constexpr size_t kMaxWorkers = 512;
 // Above every route's own limit; each route cuts its body while reading.
 constexpr size_t kPayloadCeiling = 256u * 1024 * 1024;
 constexpr size_t kMaxRanges = 16;
+// A request head (and a TLS handshake) must be complete this long after the
+// connection opened or its previous reply went out.
+constexpr std::chrono::seconds kHeadDeadline{10};
+// Connections one LAN address may hold at once; a browser opens six per host.
+constexpr size_t kMaxConnectionsPerClient = 32;
+constexpr int kListenBacklog = 1024;
 // Where the web client's compression wish is kept once the library's own
 // compression has been turned off.
 constexpr const char* kAcceptEncodingStash = "X-Orbela-Accept-Encoding";
@@ -147,6 +154,7 @@ bool rangeHeaderAcceptable(std::string_view header) {
 
 bool guardRequest(const httplib::Request& req, httplib::Response& res, bool fromLan) {
   disableLibraryCompression(req);
+  if (refuseForeign(req, res, fromLan ? config::serverScheme() : "http")) return true;
   if (refuseUnauthorized(req, res, config::accessToken())) return true;
   if (bodyWithoutReader(req)) {
     res.status = 413;
@@ -157,17 +165,18 @@ bool guardRequest(const httplib::Request& req, httplib::Response& res, bool from
     res.status = 416;
     return true;
   }
-  (void)fromLan;
   return false;
 }
 
 Status Servers::start(store::Store& store) {
   state_.store = &store;
   state_.lanPort = config::kDefaultLanPort;
-  loopback_ = std::make_unique<httplib::Server>();
+  // Only this PC reaches the loopback listener: no cap per address there.
+  loopback_ = GuardedServer::plain({kHeadDeadline, 0, kListenBacklog});
   configure(*loopback_, state_, /*fromLan=*/false);
   int port = loopback_->bind_to_any_port("127.0.0.1");
   if (port <= 0) return Status::internal("listen tcp 127.0.0.1:0: cannot open the loopback listener");
+  loopback_->raiseBacklog();
   loopbackThread_ = std::thread([this] { loopback_->listen_after_bind(); });
   waitUntilListening(*loopback_, loopbackThread_);
   localUrl_ = "http://127.0.0.1:" + std::to_string(port) + "/";
@@ -176,11 +185,12 @@ Status Servers::start(store::Store& store) {
 }
 
 void Servers::startLan() {
-  std::unique_ptr<httplib::Server> server;
+  const ConnectionLimits limits{kHeadDeadline, kMaxConnectionsPerClient, kListenBacklog};
+  std::unique_ptr<GuardedServer> server;
   if (config::tlsEnabled()) {
     auto [cert, key] = config::tlsPaths();
-    auto tls = std::make_unique<httplib::SSLServer>(cert.c_str(), key.c_str());
-    if (!tls->is_valid()) {
+    auto tls = GuardedServer::https(limits, cert, key);
+    if (!tls) {
       lanProblem_ = "HTTPS could not start: the certificate (" + std::string(config::kEnvTlsCert) +
                     ") or key (" + std::string(config::kEnvTlsKey) +
                     ") cannot be loaded; no LAN listener is open.";
@@ -188,12 +198,13 @@ void Servers::startLan() {
     }
     server = std::move(tls);
   } else {
-    server = std::make_unique<httplib::Server>();
+    server = GuardedServer::plain(limits);
   }
   configure(*server, state_, /*fromLan=*/true);
   store::Store& store = *state_.store;
   for (int port : lanPortCandidates(config::envLanPort(), savedLanPort(store))) {
     if (!server->bind_to_port("0.0.0.0", port)) continue;
+    server->raiseBacklog();
     state_.lanPort = port;
     state_.lanOpen = true;
     rememberLanPort(store, port);
@@ -206,13 +217,19 @@ void Servers::startLan() {
 }
 
 void Servers::closeLoopback() {
-  if (loopback_) loopback_->stop();
+  if (loopback_) {
+    loopback_->stop();
+    loopback_->dropConnections();
+  }
   if (loopbackThread_.joinable()) loopbackThread_.join();
 }
 
 void Servers::stopAll() {
   closeLoopback();
-  if (lan_) lan_->stop();
+  if (lan_) {
+    lan_->stop();
+    lan_->dropConnections();
+  }
   if (lanThread_.joinable()) lanThread_.join();
 }
 

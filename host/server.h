@@ -7,6 +7,7 @@
 #include <string>
 #include <thread>
 
+#include "host/guarded_server.h"
 #include "host/router.h"
 #include "store/status.h"
 #include "store/store.h"
@@ -39,7 +40,7 @@ class Servers {
   ServerState state_;
   std::string localUrl_;
   std::string lanProblem_;
-  std::unique_ptr<httplib::Server> loopback_, lan_;
+  std::unique_ptr<GuardedServer> loopback_, lan_;
   std::thread loopbackThread_, lanThread_;
 };
 

@@ -11,6 +11,7 @@
 #include "store/dir_files.h"
 #include "store/json_check.h"
 #include "store/layout.h"
+#include "store/raw_json.h"
 #include "store/temp_file.h"
 #include "store/time_stamp.h"
 #include "store/zip_reader.h"
@@ -87,6 +88,74 @@ ZipContents restorableEntries(const ZipReader& zip) {
   }
   return found;
 }
+
+// The limits of what one restore writes into the attachment folder, checked
+// against the archive's declared sizes before anything is written and against
+// the bytes actually inflated while writing. A refusal mid-way removes the
+// files this restore wrote, so the current data stays as it was.
+class RestoreBudget {
+ public:
+  RestoreBudget(const Store& store, const fs::path& zipPath) : store_(store) {
+    std::error_code ec;
+    uint64_t size = fs::file_size(zipPath, ec);
+    limit_ = (ec ? 0 : size) * layout::kRestoreExpansion + layout::kRestoreSlack;
+  }
+
+  Status plan(const ZipReader& zip, const std::vector<size_t>& attachments) {
+    if (attachments.size() > layout::kMaxRestoredEntries) {
+      return Status::badInput("backup holds too many attachments to restore");
+    }
+    uint64_t declared = 0;
+    for (size_t index : attachments) {
+      // Entries over the per-file limit are skipped, so they write nothing.
+      uint64_t size = zip.entry(index).declaredSize;
+      if (size <= layout::kMaxRestoredAttachment) declared += size;
+    }
+    if (declared > limit_) return tooLarge();
+    return roomFor(declared);
+  }
+
+  Status take(uint64_t bytes) {
+    written_ += bytes;
+    if (written_ > limit_) return tooLarge();
+    return roomFor(bytes);
+  }
+
+  // attRestore, remembering the files it added.
+  bool restore(const std::string& entryName, std::string_view bytes) {
+    fs::path target = store_.attDir() / std::string(lastPathElement(entryName));
+    std::error_code ec;
+    bool existed = fs::exists(target, ec);
+    if (!attRestore(store_, entryName, bytes)) return false;
+    if (!existed) added_.push_back(target);
+    return true;
+  }
+
+  void undo() {
+    std::error_code ec;
+    for (const fs::path& p : added_) fs::remove(p, ec);
+    added_.clear();
+  }
+
+ private:
+  static Status tooLarge() {
+    return Status::badInput("backup would write more than its size allows (not restored)");
+  }
+
+  Status roomFor(uint64_t bytes) const {
+    std::error_code ec;
+    fs::space_info space = fs::space(store_.attDir(), ec);
+    if (!ec && space.available < bytes + layout::kRestoreFreeMargin) {
+      return Status::internal("not enough free disk space to restore this backup");
+    }
+    return Status::ok();
+  }
+
+  const Store& store_;
+  uint64_t limit_ = 0;
+  uint64_t written_ = 0;
+  std::vector<fs::path> added_;
+};
 
 }  // namespace
 
@@ -203,28 +272,31 @@ std::optional<fs::path> backupPath(const Store& store, std::string_view name) {
 }
 
 bool isOrbelaDocument(std::string_view bytes) {
-  thread_local simdjson::dom::parser parser;
+  if (!isOneJsonValue(bytes)) return false;
+  // Only the top-level members are read: simdjson's DOM would refuse values
+  // that are valid JSON (integers beyond 64 bits, lone surrogate escapes).
+  thread_local simdjson::ondemand::parser parser;
   simdjson::padded_string padded(bytes);
-  simdjson::dom::object root;
-  if (parser.parse(padded).get(root) != simdjson::SUCCESS) return false;
-  simdjson::dom::element unused;
-  return root["company"].get(unused) == simdjson::SUCCESS &&
-         root["items"].get(unused) == simdjson::SUCCESS;
+  RawMembers members;
+  if (readRawMembers(parser, padded, &members) != simdjson::SUCCESS) return false;
+  return members.contains("company") && members.contains("items");
 }
 
-Status restoreBackupByName(Store& store, std::string_view name, RestoreResult* result) {
+Status restoreBackupByName(Store& store, std::string_view name, RestoreResult* result,
+                           const AccountProof* proof) {
   std::optional<fs::path> path = backupPath(store, name);
   if (!path) return Status::badInput("backup not found");
   if (endsWith(lower(path->filename().string()), layout::kJsonExt)) {
     std::string bytes;
     if (Status st = readWholeFile(*path, &bytes); !st) return st;
     *result = {0, static_cast<int64_t>(bytes.size())};
-    return restoreData(store, bytes);
+    return restoreData(store, bytes, std::time(nullptr), proof);
   }
-  return restoreZipFile(store, *path, result);
+  return restoreZipFile(store, *path, result, proof);
 }
 
-Status restoreZipFile(Store& store, const fs::path& zipPath, RestoreResult* result) {
+Status restoreZipFile(Store& store, const fs::path& zipPath, RestoreResult* result,
+                      const AccountProof* proof) {
   ZipReader zip;
   if (Status st = ZipReader::open(zipPath, &zip); !st) return st;
   ZipContents found = restorableEntries(zip);
@@ -236,22 +308,39 @@ Status restoreZipFile(Store& store, const fs::path& zipPath, RestoreResult* resu
   }
   if (document.empty()) return Status::badInput("orbela-data.json not found");
   if (!isOrbelaDocument(document)) return Status::badInput("not a orbela backup");
+  // Checked again under the lock when the document is saved; here so that a
+  // refused restore writes no attachments either.
+  if (proof) {
+    if (Status allowed = store.checkAccountChange(document, *proof); !allowed) return allowed;
+  }
   int64_t restored = 0;
+  RestoreBudget budget(store, zipPath);
+  if (Status st = budget.plan(zip, found.attachments); !st) return st;
   for (size_t index : found.attachments) {
     std::string bytes;
     // An entry over the limit is skipped rather than stored cut short.
     if (!zip.read(index, layout::kMaxRestoredAttachment, &bytes)) continue;
-    if (attRestore(store, zip.entry(index).name, bytes)) ++restored;
+    std::string name = zip.entry(index).name;
+    // Counted as read, whatever the archive declared.
+    if (Status st = budget.take(bytes.size()); !st) {
+      budget.undo();
+      return st;
+    }
+    if (budget.restore(name, bytes)) ++restored;
   }
   *result = {restored, static_cast<int64_t>(document.size())};
-  return restoreData(store, document);
+  return restoreData(store, document, std::time(nullptr), proof);
 }
 
-Status restoreData(Store& store, std::string_view bytes, std::time_t now) {
+Status restoreData(Store& store, std::string_view bytes, std::time_t now,
+                   const AccountProof* proof) {
   if (bytes.size() < layout::kMinDocumentBytes || !isOneJsonValue(bytes)) {
     return Status::badInput("invalid json");
   }
   if (!isOrbelaDocument(bytes)) return Status::badInput("not a orbela backup");
+  if (proof) {
+    if (Status allowed = store.checkAccountChange(bytes, *proof); !allowed) return allowed;
+  }
   if (Status st = store.ensure(); !st) return st;
   std::string current = store.read();
   if (!current.empty()) {
@@ -260,7 +349,7 @@ Status restoreData(Store& store, std::string_view bytes, std::time_t now) {
     BackupName copy = uniqueBackupPath(store, layout::kPreRestorePrefix, layout::kJsonExt, now);
     (void)atomicWrite(copy.path, current);
   }
-  return store.save(bytes);
+  return store.save(bytes, nullptr, {}, proof);
 }
 
 }  // namespace orbela::store

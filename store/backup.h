@@ -66,10 +66,15 @@ std::optional<std::filesystem::path> backupPath(const Store& store, std::string_
 // True for a JSON object with the members "company" and "items".
 bool isOrbelaDocument(std::string_view bytes);
 
-Status restoreBackupByName(Store& store, std::string_view name, RestoreResult* result);
-Status restoreZipFile(Store& store, const std::filesystem::path& zipPath, RestoreResult* result);
+// With `proof`, a restore that would change account secrets without the proof
+// for it is refused before anything is written (see Store::save).
+Status restoreBackupByName(Store& store, std::string_view name, RestoreResult* result,
+                           const AccountProof* proof = nullptr);
+Status restoreZipFile(Store& store, const std::filesystem::path& zipPath, RestoreResult* result,
+                      const AccountProof* proof = nullptr);
 // Replaces the document after checking it like a save does, keeping the
 // current one as a pre-restore copy first.
-Status restoreData(Store& store, std::string_view bytes, std::time_t now = std::time(nullptr));
+Status restoreData(Store& store, std::string_view bytes, std::time_t now = std::time(nullptr),
+                   const AccountProof* proof = nullptr);
 
 }  // namespace orbela::store

@@ -16,6 +16,9 @@ inline constexpr const char* kAttachmentDir = "attachments";
 inline constexpr const char* kWebViewDir = "webview";
 inline constexpr const char* kLanPortFile = "lan-port.txt";
 inline constexpr const char* kAutoStartFile = "autostart.txt";
+// The access token, for PCs whose environment is awkward to change; the
+// environment variable wins.
+inline constexpr const char* kTokenFile = "token.txt";
 
 inline constexpr const char* kDailyPrefix = "orbela-";
 inline constexpr const char* kDailySuffix = ".json";
@@ -49,6 +52,14 @@ inline constexpr const char* kZipAttachmentDir = "attachments/";
 inline constexpr const char* kBackupInfoTitle = "ORBELA backup";
 inline constexpr size_t kMaxRestoredDocument = 134217728;   // 128 MiB
 inline constexpr size_t kMaxRestoredAttachment = 67108864;  // 64 MiB
+// What one restore may write as attachments: the files of a real backup barely
+// compress (photos, PDF), so more than this many times the archive's size (plus
+// one attachment's worth) is a ZIP bomb, not a backup.
+inline constexpr uint64_t kRestoreExpansion = 8;
+inline constexpr uint64_t kRestoreSlack = 67108864;             // 64 MiB
+inline constexpr size_t kMaxRestoredEntries = 50000;
+// Free disk space a restore always leaves, so the data file can still be saved.
+inline constexpr uint64_t kRestoreFreeMargin = 268435456;       // 256 MiB
 
 // Request bodies, cut while reading whatever the transfer encoding.
 inline constexpr size_t kMaxAttMultipartBody = 209715200;   // 200 MiB

@@ -340,9 +340,7 @@ od::parser& sharedParser(std::unique_lock<std::mutex>* guard) {
 Status parsePatch(std::string& body, Patch* patch) {
   padForParsing(body);
   // On-Demand below skips what it does not read, so validate everything first.
-  simdjson::dom::parser validator;
-  simdjson::dom::element root;
-  if (validator.parse(body.data(), body.size(), false).get(root)) return badRequest();
+  if (!isOneJsonValue(body)) return badRequest();
   Patch result;
   if (!readPatch(body, &result)) return badRequest();
   *patch = std::move(result);

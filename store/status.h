@@ -7,7 +7,7 @@
 namespace orbela {
 
 // What kind of failure happened; the host turns it into an HTTP status in one place.
-enum class Code { kOk, kBadInput, kNotFound, kInternal };
+enum class Code { kOk, kBadInput, kNotFound, kConflict, kInternal, kForbidden };
 
 class Status {
  public:
@@ -15,7 +15,10 @@ class Status {
   static Status ok() { return Status(); }
   static Status badInput(std::string msg) { return Status(Code::kBadInput, std::move(msg)); }
   static Status notFound(std::string msg) { return Status(Code::kNotFound, std::move(msg)); }
+  // The request was made for a state that has changed since; asking again may help.
+  static Status conflict(std::string msg) { return Status(Code::kConflict, std::move(msg)); }
   static Status internal(std::string msg) { return Status(Code::kInternal, std::move(msg)); }
+  static Status forbidden(std::string msg) { return Status(Code::kForbidden, std::move(msg)); }
 
   bool isOk() const { return code_ == Code::kOk; }
   explicit operator bool() const { return isOk(); }

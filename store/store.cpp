@@ -1,5 +1,8 @@
 #include "store/store.h"
 
+#include "store/accounts.h"
+#include "store/raw_json.h"
+
 #include <algorithm>
 #include <cstdio>
 #include <ctime>
@@ -76,8 +79,9 @@ std::string Store::read() const {
   return readWithIdentity(dataFile_, layout::kReadPadding, &unused);
 }
 
-std::string Store::load() {
+std::string Store::load(std::string* revision) {
   std::lock_guard guard(lock());
+  if (revision) *revision = currentRevision();
   return read();
 }
 
@@ -114,8 +118,36 @@ Status Store::replaceDataFile(std::string_view bytes, std::function<Status()> ch
   return Status::ok();
 }
 
-Status Store::save(std::string_view bytes, std::string* revision) {
+namespace {
+AccountSecrets secretsOfText(std::string text) {
+  padForParsing(text);
+  simdjson::ondemand::parser parser;
+  RawMembers members;
+  if (readRawMembers(parser, text, &members) != simdjson::SUCCESS) return {};
+  auto member = [&](const char* name) {
+    auto it = members.find(name);
+    return it == members.end() ? std::string_view() : it->second;
+  };
+  return accountSecrets(member("users"), member("meta"));
+}
+}  // namespace
+
+Status Store::checkAccountChange(std::string_view bytes, const AccountProof& proof) const {
+  std::string current = read();
+  if (current.empty()) return Status::ok();
+  return store::checkAccountChange(secretsOfText(std::move(current)),
+                                   secretsOfText(std::string(bytes)), proof);
+}
+
+Status Store::save(std::string_view bytes, std::string* revision, std::string_view ifRevision,
+                   const AccountProof* proof) {
   std::lock_guard guard(lock());
+  if (!ifRevision.empty() && currentRevision() != ifRevision) {
+    return Status::conflict("revision changed");
+  }
+  if (proof) {
+    if (Status allowed = checkAccountChange(bytes, *proof); !allowed) return allowed;
+  }
   Status written = write(bytes);
   if (written) rememberSaved(revision);
   return written;

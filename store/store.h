@@ -14,6 +14,7 @@ namespace orbela::store {
 
 struct Patch;
 struct IndexedDoc;
+struct AccountProof;
 
 class Store {
  public:
@@ -24,13 +25,17 @@ class Store {
   Status ensure() const;
   // The data file's content; empty when it is missing or unreadable. No lock.
   std::string read() const;
-  // `read` under the store lock.
-  std::string load();
+  // `read` under the store lock; `revision`, when given, gets the name of the
+  // version read (a new one for a file this store did not write or see).
+  std::string load(std::string* revision = nullptr);
   // Validating, safe replacement of the data file. No lock: callers hold it.
   Status write(std::string_view bytes);
   // `write` under the store lock; `revision`, when given, gets the name of
-  // the version written.
-  Status save(std::string_view bytes, std::string* revision = nullptr);
+  // the version written. With `ifRevision`, only when that is the name of the
+  // stored version (a conflict otherwise, nothing written). With `proof`, a save
+  // that changes account secrets (accounts.h) without the proof for it is refused.
+  Status save(std::string_view bytes, std::string* revision = nullptr,
+              std::string_view ifRevision = {}, const AccountProof* proof = nullptr);
 
   struct PatchResult {
     std::shared_ptr<const std::string> merged;  // the bytes written
@@ -38,8 +43,15 @@ class Store {
     std::string replacedRevision;               // of the version merged into
   };
   // Merges a patch into the data file and stamps it, holding the store lock
-  // from the read to the end of the write.
-  Status patch(const Patch& patch, PatchResult* result);
+  // from the read to the end of the write. With `ifRevision`, only into the
+  // version of that name (a conflict otherwise, nothing written).
+  // Whether replacing the stored document by `bytes` keeps the account
+  // secrets or `proof` allows the change. No lock.
+  Status checkAccountChange(std::string_view bytes, const AccountProof& proof) const;
+
+  // With `proof`, as for save.
+  Status patch(const Patch& patch, PatchResult* result, std::string_view ifRevision = {},
+               const AccountProof* proof = nullptr);
 
   // Serialises every read-modify-write of the data file.
   std::mutex& lock() { return *lock_; }
@@ -67,6 +79,9 @@ class Store {
   // After a save: the data file now holds a version known valid, under a new
   // revision name given to `revision` when asked.
   void rememberSaved(std::string* revision);
+  // The name of the version the data file holds now; one is made up for a
+  // file this store has not seen (missing file: empty).
+  std::string currentRevision();
   std::shared_ptr<Cached> cached_;
 
   std::filesystem::path baseDir_, dir_, dataFile_, bakFile_, bakDir_, attDir_;

@@ -1,6 +1,7 @@
 // Store::patch: the read-merge-write of a patch under the store lock.
 #include <chrono>
 
+#include "store/accounts.h"
 #include "store/file_identity.h"
 #include "store/json_check.h"
 #include "store/layout.h"
@@ -14,8 +15,22 @@ namespace orbela::store {
 struct Store::Cached {
   FileIdentity file;
   std::string revision;
+  bool checked = true;  // known to be valid JSON (written by us, or checked whole)
   IndexedDoc doc;  // without text until a patch needs it
 };
+
+std::string Store::currentRevision() {
+  const std::optional<FileIdentity> id = identityOf(dataFile_);
+  if (!id) return {};
+  if (cached_ && cached_->file == *id) return cached_->revision;
+  // Someone else wrote the file: it gets a name of its own, not yet checked.
+  auto seen = std::make_shared<Cached>();
+  seen->file = *id;
+  seen->revision = newRevision();
+  seen->checked = false;
+  cached_ = seen;
+  return seen->revision;
+}
 
 void Store::rememberSaved(std::string* revision) {
   auto saved = std::make_shared<Cached>();
@@ -43,7 +58,9 @@ Status Store::cachedDocument(std::shared_ptr<Cached>* cached) {
   const bool known = saved && id == saved->file;
   // Someone else may have written this file: it is checked whole once, so
   // that what a merge carries over unread is known to be valid.
-  if (!known && !isOneJsonValue(*bytes)) return Status::badInput("bad stored json");
+  if (!(known && saved->checked) && !isOneJsonValue(*bytes)) {
+    return Status::badInput("bad stored json");
+  }
   padForParsing(*bytes);
   auto fresh = std::make_shared<Cached>();
   if (Status status = indexDocument(std::move(bytes), &fresh->doc); !status) return status;
@@ -57,13 +74,34 @@ Status Store::cachedDocument(std::shared_ptr<Cached>* cached) {
   return Status::ok();
 }
 
-Status Store::patch(const Patch& patch, PatchResult* out) {
+namespace {
+AccountSecrets secretsOf(const IndexedDoc& doc) {
+  auto member = [&](const char* name) {
+    auto it = doc.members.find(name);
+    return it == doc.members.end() ? std::string_view() : it->second;
+  };
+  return accountSecrets(member("users"), member("meta"));
+}
+}  // namespace
+
+Status Store::patch(const Patch& patch, PatchResult* out, std::string_view ifRevision,
+                    const AccountProof* proof) {
   std::lock_guard guard(lock());
+  // Settled before the file is read: a stale resend learns that, whatever the file holds.
+  if (!ifRevision.empty() && currentRevision() != ifRevision) {
+    return Status::conflict("revision changed");
+  }
   std::shared_ptr<Cached> stored;
   if (Status status = cachedDocument(&stored); !status) return status;
   const std::string stamp = formatStamp(std::chrono::system_clock::now());
   auto result = std::make_shared<Cached>();
   if (Status status = mergeIndexed(stored->doc, patch, stamp, &result->doc); !status) return status;
+  if (proof) {
+    if (Status allowed = store::checkAccountChange(secretsOf(stored->doc), secretsOf(result->doc), *proof);
+        !allowed) {
+      return allowed;
+    }
+  }
   // The merge only joins texts that are valid JSON, so the result needs no
   // second check.
   cached_.reset();

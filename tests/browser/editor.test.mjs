@@ -272,6 +272,15 @@ describe('document editor', { skip, timeout: 240000 }, () => {
       ok: Array.from(document.querySelectorAll('#toastWrap .toast.ok')).length,
     }));
     assert.deepEqual(offline, { hash: '#/invoice-edit/new', count: before[0] + 1, audit: before[1], open: true, ok: 0 });
+    // The next redraw shows the same draft, not a blank one with the next number.
+    const kept = await page.evaluate(() => {
+      const draft = [EDIT.data.id, EDIT.data.no];
+      render();
+      return { draft, now: [EDIT.data.id, EDIT.data.no], line: EDIT.data.lines[0].name, stored: S.invoices[S.invoices.length - 1].id };
+    });
+    assert.deepEqual(kept.now, kept.draft);
+    assert.equal(kept.line, 'オフライン');
+    assert.equal(kept.stored, kept.draft[0]);
 
     // The document never reached the host: it is not "deleted elsewhere" there.
     await env.host.start();

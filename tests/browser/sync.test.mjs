@@ -2,47 +2,14 @@
 // devices; stopping and restarting the executable takes the host away and back.
 import assert from 'node:assert/strict';
 import { rmSync } from 'node:fs';
-import { createServer } from 'node:net';
 import { join } from 'node:path';
 import { after, before, describe, test } from 'node:test';
 import { browserEnv, missingBin, startSignedIn } from './harness.mjs';
+import { booted, freePort, healthCheck, reloadBy, stored } from './sync-util.mjs';
 
 const skip = missingBin() || false;
 const PATCH_FAILED = '保存できませんでした。変更はこの端末に一時保存しました。接続が戻ったら自動で再送します';
 const STORAGE_FULL = '保存できませんでした（保存容量の上限に達した可能性があります）。設定→バックアップで書き出してください。';
-
-/** A port that is free now, outside the range that hosts pick by themselves. */
-function freePort() {
-  return new Promise((resolve, reject) => {
-    const srv = createServer();
-    srv.once('error', reject);
-    srv.listen(0, '0.0.0.0', () => {
-      const { port } = srv.address();
-      srv.close(() => resolve(port));
-    });
-  });
-}
-
-/** Waits until boot has the data document in S. */
-const booted = (page) => page.waitForFunction(() => typeof S !== 'undefined' && S && S.company, null, { timeout: 15000 });
-
-/** The host's stored document, or null. */
-async function stored(host) {
-  const r = await fetch(host.at('/api/load'));
-  return r.status === 204 ? null : r.json();
-}
-
-/**
- * Runs a health check now, as the periodic watch does (which may have run already:
- * then this one finds the work done or in flight).
- */
-const healthCheck = (page) => page.evaluate(() => { checkHealthNow(); }).catch(() => {});
-
-/** Runs the click and waits for the page to load again and boot. */
-async function reloadBy(page, action) {
-  await Promise.all([page.waitForEvent('load', { timeout: 15000 }), action()]);
-  await booted(page);
-}
 
 describe('sync client', { skip, timeout: 240000 }, () => {
   let env;

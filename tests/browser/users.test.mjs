@@ -28,14 +28,15 @@ const hostDoc = (page) => page.evaluate(async () => (await fetch('/api/load?t=' 
  * Hashed with few rounds to keep the test quick; sign-in brings them up to date.
  */
 function addUsers(page, users) {
-  return page.evaluate((list) => {
+  return page.evaluate(([list, password]) => {
+    armAccountProof({ user: 'u_admin', password }); // the host wants the administrator's proof
     for (const u of list) {
       const rec = { id: u.id, name: u.name, role: u.role, passHash: hashPassword(u.password, 1000), createdAt: today() };
       if (u.perms) rec.perms = u.perms;
       usersOf().push(rec);
     }
     save();
-  }, users);
+  }, [users, ADMIN.password]);
 }
 
 /** Goes to an address and reports where the page ends up and what it shows. */
@@ -102,10 +103,11 @@ describe('users, sign-in and permissions', { skip, timeout: 300000 }, () => {
   });
 
   test('a legacy SHA-256 hash signs in and is replaced by the salted form', async () => {
-    await admin.page.evaluate(() => {
+    await admin.page.evaluate((password) => {
+      armAccountProof({ user: 'u_admin', password });
       usersOf().push({ id: 'u_old', name: 'Kato', role: 'staff', passHash: sha256Hex('kato-2019'), createdAt: '2019-04-01' });
       save();
-    });
+    }, ADMIN.password);
     const { page } = other;
     await page.reload();
     await signInOk(page, 'kato', 'kato-2019');
@@ -223,6 +225,7 @@ describe('users, sign-in and permissions', { skip, timeout: 300000 }, () => {
     await a.fill('#mForm [name=name]', 'short');
     await a.selectOption('#mForm [name=role]', 'staff');
     await a.uncheck('#mForm [name=perm_journal]');
+    await a.fill('#mForm [name=adminPassword]', ADMIN.password);
     await a.click('#mForm button[type=submit]');
     await toastShown(a, '保存しました');
     const short = (await hostDoc(a)).users.find((u) => u.name === 'short');
@@ -245,6 +248,7 @@ describe('users, sign-in and permissions', { skip, timeout: 300000 }, () => {
     await toastShown(a, '再設定コードは4文字以上にしてください');
     assert.equal((await hostDoc(a)).meta.resetCode, await a.evaluate(() => OB_CONFIG.resetCode));
     await a.fill('#resetCodeInput', ' 7391 ');
+    await a.fill('#resetCodeAdminPass', ADMIN.password);
     await a.click('[data-act=saveResetCode]');
     await toastShown(a, '再設定コードを保存しました');
     assert.equal((await hostDoc(a)).meta.resetCode, '7391');
@@ -272,7 +276,8 @@ describe('users, sign-in and permissions', { skip, timeout: 300000 }, () => {
     await toastShown(a, 'ログイン中のユーザーは削除できません');
 
     await a.click('#accountCard [data-act=delUser][data-id=u_sales]');
-    await a.click('#mConfirm');
+    await a.fill('#mForm [name=adminPassword]', ADMIN.password);
+    await a.click('#mForm button[type=submit]');
     await toastShown(a, '削除しました');
     assert.equal((await hostDoc(a)).users.some((u) => u.id === 'u_sales'), false);
     assert.equal((await a.locator('#accountCard').textContent()).includes('sales'), false);
@@ -286,7 +291,8 @@ describe('users, sign-in and permissions', { skip, timeout: 300000 }, () => {
     await signInOk(page, 'boss', 'boss-pw');
     await visit(page, '#/settings');
     await page.click('#accountCard [data-act=delUser][data-id=u_admin]');
-    await page.click('#mConfirm');
+    await page.fill('#mForm [name=adminPassword]', 'boss-pw');
+    await page.click('#mForm button[type=submit]');
     await toastShown(page, '削除しました');
     await a.reload();
     assert.equal(await a.locator('#loginRoot').isVisible(), true);

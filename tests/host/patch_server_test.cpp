@@ -74,7 +74,8 @@ TEST(PatchRoute, AnswersWithTheWrittenDocumentOrAnError) {
   }
   EXPECT_EQ(dataFile(server), written);  // nothing written by any failure
 
-  ASSERT_EQ(client->Post("/api/save", R"([1, 2, 3, 4, 5])", "application/json")->status, 200);
+  // A stored document that is not an object (written by hand; saves refuse it).
+  writeFile(server.dataDir() / "orbela-data.json", "[1, 2, 3, 4, 5]");
   auto stored = postPatch(*client, "{}");
   EXPECT_EQ(stored->status, 400);
   EXPECT_EQ(stored->body, R"({"error":"bad stored json"})");

@@ -67,8 +67,8 @@ TEST(Server, RoutesAnswerWithTheirStatusesAndHeaders) {
   };
   const Case saves[] = {{"{}", 400, "invalid json"},
                         {"not json at all", 400, "invalid json"},
-                        {"{\"a\":12345}", 200, ""},
-                        {"[1, 2, 3, 4, 5]", 200, ""}};
+                        {"{\"company\":1,\"items\":0}", 200, ""},
+                        {"{\"company\":{},\"items\":[]}", 200, ""}};
   for (const Case& s : saves) {
     auto r = c->Post("/api/save", s.body, "application/json");
     ASSERT_TRUE(r);
@@ -77,11 +77,11 @@ TEST(Server, RoutesAnswerWithTheirStatusesAndHeaders) {
   }
   auto stored = c->Get("/api/load");
   EXPECT_EQ(stored->status, 200);
-  EXPECT_EQ(stored->body, "[1, 2, 3, 4, 5]");
-  EXPECT_EQ(readFile(server.dataDir() / "orbela-data.json.bak"), "{\"a\":12345}");
+  EXPECT_EQ(stored->body, "{\"company\":{},\"items\":[]}");
+  EXPECT_EQ(readFile(server.dataDir() / "orbela-data.json.bak"), "{\"company\":1,\"items\":0}");
 
   health = c->Get("/api/health");
-  EXPECT_NE(health->body.find("\"dataExists\":true,\"dataSize\":15"), std::string::npos);
+  EXPECT_NE(health->body.find("\"dataExists\":true,\"dataSize\":25"), std::string::npos);
 
   auto wrongMethod = c->Get("/api/save");
   EXPECT_EQ(wrongMethod->status, 405);
@@ -235,7 +235,7 @@ std::string postEndless(int port, bool chunked, size_t total) {
   a.sin_port = htons(static_cast<uint16_t>(port));
   a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
   if (::connect(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0) return {};
-  std::string head = "POST /api/save HTTP/1.1\r\nHost: x\r\nContent-Type: application/json\r\n";
+  std::string head = "POST /api/save HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Type: application/json\r\n";
   head += chunked ? "Transfer-Encoding: chunked\r\n\r\n"
                   : "Content-Length: " + std::to_string(total) + "\r\n\r\n";
   ::send(fd, head.data(), head.size(), MSG_NOSIGNAL);
@@ -274,7 +274,7 @@ TEST(Server, OversizedAndChunkedBodiesAreRefusedAndChangeNothing) {
   RunningServer server;
   ASSERT_TRUE(server.started());
   auto c = server.client();
-  ASSERT_EQ(c->Post("/api/save", "{\"keep\":\"me\"}", "application/json")->status, 200);
+  ASSERT_EQ(c->Post("/api/save", "{\"company\":{},\"items\":[],\"keep\":\"me\"}", "application/json")->status, 200);
 
   const size_t overLimit = 134217728 + (8 << 20);
   for (bool chunked : {false, true}) {
@@ -289,7 +289,7 @@ TEST(Server, OversizedAndChunkedBodiesAreRefusedAndChangeNothing) {
   }
   auto still = server.client()->Get("/api/load");
   ASSERT_TRUE(still);
-  EXPECT_EQ(still->body, "{\"keep\":\"me\"}");
+  EXPECT_EQ(still->body, "{\"company\":{},\"items\":[],\"keep\":\"me\"}");
 }
 
 TEST(Server, RefusedBodyDoesNotSpoilTheNextRequestOnTheConnection) {
@@ -311,7 +311,7 @@ TEST(Server, ManyOverlappingRangesAreRefused) {
   RunningServer server;
   ASSERT_TRUE(server.started());
   auto c = server.client();
-  ASSERT_EQ(c->Post("/api/save", "{\"data\":\"0123456789abcdef\"}", "application/json")->status, 200);
+  ASSERT_EQ(c->Post("/api/save", "{\"company\":{},\"items\":[],\"data\":\"0123456789abcdef\"}", "application/json")->status, 200);
   std::string many = "bytes=0-";
   for (int i = 0; i < 50; ++i) many += ",0-";
   auto r = c->Get("/api/load", {{"Range", many}});
@@ -348,7 +348,7 @@ TEST(Server, GzipOnlyForLanClientsThatAskForIt) {
   ASSERT_GT(lanPort, 0);
   RunningServer server(Env{{"ORBELA_PORT", std::to_string(lanPort)}});
   ASSERT_TRUE(server.started());
-  std::string doc = "{\"rows\":[";
+  std::string doc = "{\"company\":{},\"items\":[],\"rows\":[";
   for (int i = 0; i < 2000; ++i) doc += (i ? "," : "") + std::string("{\"n\":\"row\"}");
   doc += "]}";
   ASSERT_EQ(server.client()->Post("/api/save", doc, "application/json")->status, 200);
@@ -378,7 +378,7 @@ TEST(Server, ParallelSavesAndLoadsNeverSeeATornDocument) {
   std::vector<std::string> docs;
   for (int w = 0; w < 4; ++w) {
     for (int i = 0; i < 25; ++i) {
-      docs.push_back("{\"writer\":" + std::to_string(w) + ",\"i\":" + std::to_string(i) +
+      docs.push_back("{\"company\":{},\"items\":[],\"writer\":" + std::to_string(w) + ",\"i\":" + std::to_string(i) +
                      ",\"pad\":\"" + std::string(20000 + 97 * i, 'a' + w) + "\"}");
     }
   }

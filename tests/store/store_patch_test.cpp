@@ -153,6 +153,50 @@ TEST_F(StorePatchTest, ThePatchNamesTheVersionItWentInto) {
   EXPECT_NE(result.replacedRevision, lastSeen) << "after a restart";
 }
 
+// A resend is checked against the version a load named, and must land on
+// exactly that version: a save or patch that names another one writes nothing.
+TEST_F(StorePatchTest, ConditionalWritesLandOnlyOnTheVersionTheyName) {
+  Store store = Store::newStore(base_);
+  std::string none = "x";
+  EXPECT_EQ(store.load(&none), "");
+  EXPECT_EQ(none, "") << "no file, no version";
+  std::string saved;
+  ASSERT_TRUE(store.save(kStart, &saved));
+  std::string loaded;
+  EXPECT_EQ(store.load(&loaded), kStart);
+  EXPECT_EQ(loaded, saved);
+
+  std::string body = R"({"set":{"quotes":[{"id":"q9"}]}})";
+  Patch patch;
+  ASSERT_TRUE(parsePatch(body, &patch));
+  Store::PatchResult result;
+  ASSERT_TRUE(store.patch(patch, &result, loaded));
+  const std::string afterPatch = readFile(store.dataFile());
+  Status stale = store.patch(patch, &result, loaded);
+  EXPECT_EQ(stale.code(), Code::kConflict);
+  EXPECT_EQ(store.save(kStart, nullptr, loaded).code(), Code::kConflict);
+  EXPECT_EQ(readFile(store.dataFile()), afterPatch) << "nothing written";
+  std::string now;
+  store.load(&now);
+  EXPECT_EQ(now, result.revision);
+
+  // A file written by someone else gets a version of its own at the next load,
+  // and is still checked before a patch merges into it.
+  writeFile(store.dataFile(), R"({"quotes":[{"id":"o1"}], "x": 1x})");
+  std::string outside;
+  store.load(&outside);
+  EXPECT_NE(outside, now);
+  EXPECT_EQ(store.patch(patch, &result, now).code(), Code::kConflict);
+  EXPECT_EQ(store.patch(patch, &result, outside).message(), "bad stored json");
+  writeFile(store.dataFile(), R"({"quotes":[{"id":"o1"}]})");
+  store.load(&outside);
+  ASSERT_TRUE(store.patch(patch, &result, outside));
+  EXPECT_EQ(result.replacedRevision, outside);
+  std::string written;
+  ASSERT_TRUE(store.save(kStart, &written, result.revision));
+  EXPECT_EQ(readFile(store.dataFile()), kStart);
+}
+
 INSTANTIATE_TEST_SUITE_P(Sequences, StorePatchTest, ::testing::ValuesIn(kSequences),
                          [](const auto& info) {
                            std::string name = info.param.name;

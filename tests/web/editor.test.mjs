@@ -97,6 +97,21 @@ test('edLine reads typed amounts and takes an item by its exact name', () => {
     f('edLine')(0, 'price', text);
     assert.equal(line().price, want, text);
   }
+  // An absurd amount is refused with a message; the line keeps what it had.
+  const told = [];
+  const realToast = f('toast');
+  page.set('toast', (msg, type) => told.push([msg, type]));
+  f('edLine')(0, 'price', '5000');
+  for (const text of ['12345678901234567890', '1,000,000,000,000', '-1000000000000']) {
+    f('edLine')(0, 'price', text);
+    assert.equal(line().price, 5000, text);
+  }
+  f('edLine')(0, 'qty', '１０００００００００００００');
+  f('edLine')(0, 'price', '999,999,999,999');
+  assert.deepEqual([line().qty, line().price], [1, 999999999999]);
+  page.set('toast', realToast);
+  assert.deepEqual(told, Array(4).fill(['金額・数量は 999,999,999,999 までです', 'err']));
+
   f('edLine')(0, 'price', '620,000');
   f('edLine')(0, 'qty', '10.752');
   assert.equal(f('lineAmount')(page.run('EDIT.data.lines[0]')), 6666240);

@@ -35,12 +35,12 @@ test('a document with only company and items gets every key with its default', (
   assert.deepEqual(d.company.noPrefix, { quote: 'Q', invoice: 'B', receipt: 'R', delivery: 'N', equip: 'EQ', purchase: 'PO' });
   assert.deepEqual(d.company.accounts, plain(f('DEFAULT_ACCOUNTS')));
   // The item keeps its values and gets stock figures; the 20 extra rows follow it.
-  assert.deepEqual(d.items[0], { id: 'a1', name: '防犯ブザー', cat: '防犯設備', unit: '個', price: 800, stock: 0, minStock: 0, spec: '' });
+  assert.deepEqual(d.items[0], { id: 'a1', name: '防犯ブザー', cat: '防犯設備', unit: '個', price: 800, stock: 0, minStock: 0, spec: '', openingStock: 0 });
   assert.equal(d.items.length, 21);
   assert.deepEqual(d.items.slice(1).map((i) => [i.id, i.code]), Array.from({ length: 20 }, (_, i) => ['x' + (i + 1), 'P-' + String(i + 2).padStart(3, '0')]));
   assert.deepEqual(d.items[1], {
     id: 'x1', code: 'P-002', name: '屋外LEDディスプレイ P2.5 本体（IP65）', spec: '防水・高輝度 6000cd/㎡', unit: '㎡',
-    price: 620000, rate: 10, cat: 'LEDスクリーン', note: '', stock: 0, minStock: 0,
+    price: 620000, rate: 10, cat: 'LEDスクリーン', note: '', stock: 0, minStock: 0, openingStock: 0,
   });
   // Default lists, with the category in use appended.
   assert.deepEqual(d.cats.item, [...plain(f('DEFAULT_ITEM_CATS')), '防犯設備']);

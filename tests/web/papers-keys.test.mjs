@@ -23,8 +23,7 @@ test('docHTMLByKey and docMetaByKey for every kind, missing records and unknown 
     ['receipt80:r1', '領収書プレビュー（80mm）', '領収書80mm_R-202604-001', ['paper paper--r80 r80']],
     ['invoice:nope', '請求書プレビュー', '請求書_nope', null],
     ['receipt:', '領収書プレビュー（A5）', '領収書_', null],
-    // The purchase-order builder arrives with the purchase orders.
-    ['purchase:po1', '発注書プレビュー', '発注書_PO-202604-001', null],
+    ['purchase:po1', '発注書プレビュー', '発注書_PO-202604-001', ['paper paper--a4']],
     ['payment:p1', 'プレビュー', '帳票', null],
     ['quote', '御見積書プレビュー', '御見積書_', null],
     ['constructor:x', 'プレビュー', '帳票', null],

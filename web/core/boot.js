@@ -55,10 +55,16 @@ function boot() {
     try {
       S = loadData();
     } catch (e) {
-      showConnError(e && e.message ? e.message : String(e));
+      const message = e && e.message ? e.message : String(e);
+      // A damaged data file is not a lost connection: retrying would loop for ever.
+      if (e instanceof DataDocumentError) showDataError(message);
+      else showConnError(message);
       return;
     }
-    SERVER_BASE = obClone(S);
+    // In server mode loading set the base to the host's own (unmigrated) copy.
+    if (!IS_SERVER || !SERVER_BASE) SERVER_BASE = obClone(S);
+    // After the base copy: a figure the host holds out of date goes out with the next save.
+    settleDerived(false);
     langAtBoot(S.meta && S.meta.lang);
     paintBrand();
     if (!S.company.rounding) S.company.rounding = 'floor';

@@ -11,7 +11,8 @@
  *   initialAdminPassHash: string,
  *   passHashIterations: number,
  *   fontCssUrl: string,
- *   listRows: number
+ *   listRows: number,
+ *   maxAmount: number
  * }} */
 const OB_CONFIG = Object.freeze({
   // Default company profile: a new document starts with it and migration falls back
@@ -56,4 +57,7 @@ const OB_CONFIG = Object.freeze({
   // stays quick with years of documents. Keep it above the batch PDF's 60 documents,
   // so that a batch always holds exactly the rows on the screen.
   listRows: 100,
+  // Largest amount or quantity a document line takes: far beyond any real trade,
+  // and every amount up to it stays an exact whole number in the page and on the host.
+  maxAmount: 999999999999,
 });

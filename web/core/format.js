@@ -24,6 +24,8 @@ function parseNum(v) {
  * (1.5 × 333 is 499.5 and gives 500; 4.35 × 100 is 434.99999999999994 and gives 435).
  */
 function roundHalfUp(x) {
+  // Whole numbers (most products of a quantity and a yen price) need no rounding.
+  if (Number.isInteger(x)) return x === 0 ? 0 : x;
   if (!Number.isFinite(x)) return 0;
   const r = Math.round(Number(x.toPrecision(15)));
   return r === 0 ? 0 : r; // no -0

@@ -214,6 +214,9 @@ function migrate(d) {
   migAddCats(cats.equip, d.equipment);
   // Chart of accounts
   if (!Array.isArray(d.chart) || !d.chart.length) d.chart = defaultChartCopy();
+  // Opening stock quantities, from which stock is worked out with the moves
+  const openings = pageFn('stockOpenings');
+  if (openings) openings(d);
   return d;
 }
 

@@ -20,11 +20,11 @@ function paidByInvoice() {
 }
 
 /** Payment state from the payments, never from a stored status: unpaid, partial or paid. */
-function invoiceStatus(inv, paid) {
+function invoiceStatus(inv, paid, total) {
   const p = paid == null ? invoicePaid(inv) : paid;
   if (p <= 0) return 'unpaid';
-  // One yen of tolerance.
-  return p + 1 >= docTotals(inv).total ? 'paid' : 'partial';
+  // One yen of tolerance. Screens that list many invoices pass the total they already have.
+  return p + 1 >= (total == null ? docTotals(inv).total : total) ? 'paid' : 'partial';
 }
 
 /**

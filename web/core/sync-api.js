@@ -12,6 +12,8 @@ const BACKUP_FRAME_MS = 60000;
 // The host's names of stored versions, on save and patch replies (see BASE_REVISION).
 const REVISION_HEADER = 'X-Orbela-Revision';
 const REPLACED_REVISION_HEADER = 'X-Orbela-Replaced-Revision';
+// Sent with a resend: the host stores it only into the version it was checked against.
+const IF_REVISION_HEADER = 'X-Orbela-If-Revision';
 
 /**
  * The access token: injected by the host, else the page address's `token`, else the
@@ -53,13 +55,25 @@ function withT(url) {
   return url + (url.includes('?') ? '&' : '?') + 't=' + Date.now();
 }
 
-/** One synchronous request; any failure gives status 0 and empty text. @returns {{status:number, text:string}} */
-function obXHR(method, url, body, contentType) {
+/** Proof for a change of account secrets, when the page is making one (web/users/account-proof.js). */
+function accountProofNow() {
+  const proof = pageFn('accountProofHeader');
+  return proof ? proof() : '';
+}
+
+/**
+ * One synchronous request; any failure gives status 0 and empty text.
+ * @returns {{status:number, text:string, header:(name:string)=>string}}
+ */
+function obXHR(method, url, body, contentType, headers) {
   try {
     const x = new XMLHttpRequest();
     x.open(method, url, false);
     if (contentType) x.setRequestHeader('Content-Type', contentType);
+    for (const [name, value] of Object.entries(headers || {})) x.setRequestHeader(name, value);
     if (OB_TOKEN) x.setRequestHeader('X-Orbela-Token', OB_TOKEN);
+    const proof = accountProofNow();
+    if (proof) x.setRequestHeader('X-Orbela-Proof', proof);
     x.send(body == null ? null : body);
     return { status: x.status, text: x.responseText || '', header: (name) => x.getResponseHeader(name) || '' };
   } catch {
@@ -91,9 +105,11 @@ function okJson(r) {
 }
 
 /** One asynchronous request with the token header; rejects on a network failure or timeout. */
-async function obFetch(method, url, body, contentType, timeoutMs) {
-  const headers = obAuthHeaders({});
+async function obFetch(method, url, body, contentType, timeoutMs, extraHeaders) {
+  const headers = obAuthHeaders(Object.assign({}, extraHeaders || {}));
   if (contentType) headers['Content-Type'] = contentType;
+  const proof = accountProofNow();
+  if (proof) headers['X-Orbela-Proof'] = proof;
   const ctl = typeof AbortController === 'function' ? new AbortController() : null;
   const timer = ctl && timeoutMs ? setTimeout(() => ctl.abort(), timeoutMs) : 0;
   try {

@@ -20,12 +20,20 @@ async function fetchJSON(url, timeoutMs) {
   return r.json();
 }
 
+/** The host's name for the version the last fetchLoad read ('' when it named none). */
+var LOAD_REVISION = '';
+
 /** The host's stored document, parsed (not migrated); null when it has none. */
 async function fetchLoad() {
   const r = await obFetch('GET', obAuthUrl(withT('/api/load')), undefined, '', 0);
-  if (r.status === 204) return null;
+  if (r.status === 204) {
+    LOAD_REVISION = '';
+    return null;
+  }
   if (r.status < 200 || r.status > 299) throw new Error('HTTP ' + r.status);
-  return r.json();
+  const doc = await r.json();
+  LOAD_REVISION = r.headers.get(REVISION_HEADER) || '';
+  return doc;
 }
 
 /** Shows or removes the offline bar. */

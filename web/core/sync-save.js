@@ -5,20 +5,28 @@
 /** The data document as last known to be stored on the host; null until boot. @type {any} */
 var SERVER_BASE = null;
 
-/**
- * The host's name for the stored version that SERVER_BASE mirrors exactly; '' when
- * there is none (at boot the base is the migrated copy, which the host does not hold).
- */
+/** The host's name for the stored version that SERVER_BASE mirrors exactly; '' when unknown. */
 var BASE_REVISION = '';
+
+/**
+ * `at` of the pending change that S carries (a failed save of this page life wrote
+ * it); 0 when none. A pending change from an earlier page life is not in S: a save
+ * must neither clear nor replace it before it has been offered.
+ */
+var PENDING_OWN_AT = 0;
 
 const MSG_SAVE_PATCH_FAILED = '保存できませんでした。変更はこの端末に一時保存しました。接続が戻ったら自動で再送します';
 const MSG_SAVE_FULL_FAILED = 'サーバーに接続できません。変更はこの端末に一時保存しました。接続が戻ったら、もう一度「保存」を押してください（自動再送も行われます）';
 const MSG_SAVE_ERROR = '保存できませんでした（保存容量の上限に達した可能性があります）。設定→バックアップで書き出してください。';
+const MSG_SAVE_HELD = '保存できませんでした。この端末には前回一時保存した変更が残っています。先にそちらを送信するか破棄してください';
 
 /** True for a value that can be a data document. */
 function isDataDocument(d) {
   return !!(d && d.company && d.items);
 }
+
+/** The host answered, but its data file is not a data document: reloading cannot help. */
+class DataDocumentError extends Error {}
 
 /** The data document at boot, migrated; throws with the message for the connection screen. */
 function loadData() {
@@ -32,15 +40,25 @@ function loadServerData() {
     try {
       d = JSON.parse(r.text);
     } catch {
-      throw new Error('サーバーのデータを読み込めませんでした（JSON形式が壊れている可能性があります）');
+      throw new DataDocumentError('サーバーのデータを読み込めませんでした（JSON形式が壊れている可能性があります）');
     }
-    if (isDataDocument(d)) return migrate(d);
-    throw new Error('サーバーのデータ形式が正しくありません');
+    if (isDataDocument(d)) {
+      // The base is what the host holds, unmigrated: the first save then carries
+      // every record that migration changed.
+      SERVER_BASE = JSON.parse(r.text);
+      BASE_REVISION = r.header(REVISION_HEADER);
+      return migrate(d);
+    }
+    throw new DataDocumentError('サーバーのデータ形式が正しくありません');
   }
   if (r.status === 204) {
     // Nothing stored yet: this is the only case that makes the sample document.
     const seed = migrate(seedData());
-    if (FILE_API.saveRaw(JSON.stringify(seed)).status !== 200) throw new Error('初期データをサーバーに保存できませんでした');
+    const text = JSON.stringify(seed);
+    const saved = FILE_API.saveRaw(text);
+    if (saved.status !== 200) throw new Error('初期データをサーバーに保存できませんでした');
+    SERVER_BASE = JSON.parse(text);
+    BASE_REVISION = saved.header(REVISION_HEADER);
     return seed;
   }
   throw new Error(r.status === 0 ? 'サーバーPCに接続できません' : 'サーバーエラー（HTTP ' + r.status + '）');
@@ -83,8 +101,11 @@ function save() {
       const r = FILE_API.patchRaw(JSON.stringify(patch));
       if (r.status === 200) {
         adoptMerged(r);
-        return markSynced();
+        markSynced();
+        settleDerived(true);
+        return true;
       }
+      if (refusedForGood(r.status)) return keepRefused(baseAt, patch, r);
       if (r.status !== 404) return keepUnsent(baseAt, patch, MSG_SAVE_PATCH_FAILED);
     }
     return saveWhole(baseAt, patch);
@@ -124,27 +145,78 @@ function saveWhole(baseAt, patch) {
       unsent = null;
     }
   }
+  if (refusedForGood(r.status)) return keepRefused(baseAt, unsent, r);
   return keepUnsent(baseAt, unsent, MSG_SAVE_FULL_FAILED);
 }
 
+/**
+ * A refusal that sending the same change again cannot mend (the body itself was
+ * refused, or is too large). Network failures, 5xx, and refusals that depend on the
+ * moment (sign-in, a lost data file, a busy host) are worth resending.
+ */
+function refusedForGood(status) {
+  return status >= 400 && status < 500 && ![401, 404, 408, 409, 429].includes(status);
+}
+
 function markSynced() {
-  pendingClear();
+  // Clears only the pending change this save carried; one from an earlier page life
+  // waits to be offered.
+  const pending = pendingGet();
+  if (pending && pending.at === PENDING_OWN_AT) pendingClear();
+  PENDING_OWN_AT = 0;
   setOffline(false);
   return true;
 }
 
-/** A save that did not reach the host: kept as the pending change, reported, false. */
-function keepUnsent(baseAt, patch, message) {
+/** A pending change S does not carry (from an earlier page life or another tab). */
+function foreignPending() {
+  const pending = pendingGet();
+  return pending && pending.at !== PENDING_OWN_AT ? pending : null;
+}
+
+/** The pending record for S: stored, and then carried by S. Its `at`, or 0. */
+function storeOwnPending(baseAt, patch, refused) {
   let baseText = null;
   if (SERVER_BASE) {
     const t = JSON.stringify(SERVER_BASE);
     if (t.length < PENDING_BASE_MAX) baseText = t;
   }
-  const kept = pendingSet(JSON.stringify(S), baseAt, patch, baseText);
+  const at = pendingSet(JSON.stringify(S), baseAt, patch, baseText, refused);
+  if (at) PENDING_OWN_AT = at;
+  return at;
+}
+
+/** A save that did not reach the host: kept as the pending change, reported, false. */
+function keepUnsent(baseAt, patch, message) {
   setOffline(true);
+  // One pending change at a time: an earlier one that S lacks is never overwritten.
+  if (foreignPending()) {
+    toast(MSG_SAVE_HELD, 'err');
+    return false;
+  }
+  const kept = storeOwnPending(baseAt, patch, null);
   // Claim the change is kept on this device only when it is.
   toast(kept ? message : MSG_SAVE_ERROR, 'err');
   return false;
+}
+
+/** A save the host refused for good: kept on this device, not resent by itself, reported. */
+function keepRefused(baseAt, patch, reply) {
+  const refused = { status: reply.status, error: refusalText(reply) };
+  if (foreignPending()) {
+    toast(MSG_SAVE_HELD, 'err');
+    return false;
+  }
+  storeOwnPending(baseAt, patch, refused);
+  showRefusedModal(refused);
+  return false;
+}
+
+/** The host's reason: the `error` of a JSON reply, else its plain text. */
+function refusalText(reply) {
+  const parsed = parseOr(reply.text, null);
+  const text = parsed && typeof parsed.error === 'string' ? parsed.error : String(reply.text || '');
+  return text.slice(0, 200);
 }
 
 /**
@@ -165,6 +237,33 @@ function adoptMerged(reply) {
   S = intoBase ? keepOwnRecords(merged, S) : copyReusing(merged, S);
   SERVER_BASE = merged;
   BASE_REVISION = reply.header(REVISION_HEADER);
+}
+
+/** True while a save sends the figures settled after a merge. */
+var SETTLING = false;
+
+/**
+ * Works out again the figures the page derives from records of several devices (an
+ * item's stock from its moves) on S. After a merge, figures that the other devices'
+ * records changed go to the host at once (one more save, never more), so that its
+ * copy agrees too.
+ */
+function settleDerived(sendNow) {
+  const settle = pageFn('stockSettle');
+  if (!settle || SETTLING) return;
+  let changed = 0;
+  try {
+    changed = settle(S);
+  } catch {
+    // Figures left as stored are still readable; the next load works them out again.
+  }
+  if (!changed || !sendNow || !IS_SERVER) return;
+  SETTLING = true;
+  try {
+    save();
+  } finally {
+    SETTLING = false;
+  }
 }
 
 /**

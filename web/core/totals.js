@@ -103,6 +103,11 @@ function docTotals(doc) {
   return Object.assign(calcTotals(doc ? doc.lines : [], mode), { rounding: mode, locked: false });
 }
 
+/** The total alone, without building the rate tables when the document has its snapshot. */
+function docTotal(doc) {
+  return hasSnapshot(doc) ? doc.totals.total : docTotals(doc).total;
+}
+
 /** Invoices read their figures like every document. */
 function invoiceTotals(inv) {
   return docTotals(inv);

@@ -105,7 +105,9 @@ function inheritCustomerDoc(doc, kind, explicit) {
  */
 function ensureEdit(kind, id) {
   if (!id || id === 'new') {
-    if (!EDIT || EDIT.kind !== kind || !EDIT.isNew) {
+    // A new draft whose first save did not reach the host is still this route's
+    // draft: a fresh one would take the next number and invite a duplicate.
+    if (!EDIT || EDIT.kind !== kind || !(EDIT.isNew || EDIT.unsent)) {
       const explicit = !!PENDING_CUST;
       const doc = draftDoc(kind, PENDING_CUST);
       PENDING_CUST = null;

@@ -90,8 +90,16 @@ function edLine(i, key, value) {
   if (!EDIT) return;
   const line = EDIT.data.lines[i];
   if (!line) return;
-  if (key === 'qty' || key === 'price' || key === 'disc') line[key] = parseNum(value);
-  else if (key === 'rate') line.rate = Number(value);
+  if (key === 'qty' || key === 'price' || key === 'disc') {
+    const n = parseNum(value);
+    if (Math.abs(n) > OB_CONFIG.maxAmount) {
+      // Refused as typed: the line keeps its last value, and the field shows it again.
+      toast('金額・数量は ' + num(OB_CONFIG.maxAmount) + ' までです', 'err');
+      fillRow(i);
+      return;
+    }
+    line[key] = n;
+  } else if (key === 'rate') line.rate = Number(value);
   else line[key] = value == null ? '' : String(value);
   if (key === 'name') {
     const it = itemByName(line.name);

@@ -75,9 +75,20 @@ function storeDraft(st) {
   else list[at] = obClone(st.data);
 }
 
-/** Books the stock moves of a saved invoice or delivery note. */
+/**
+ * Books the stock moves of a saved invoice or delivery note on the record stored in
+ * its collection (the draft is a copy: booking on it would leave the stored record
+ * without its deduction, and the next save would deduct again), then gives the draft
+ * the same state for a later save from this editor.
+ */
 function bookDocStock(kind, doc) {
-  // Stock moves come with the stock screens; until then saving books nothing.
+  const apply = pageFn('stockApplyDoc');
+  if (!apply) return;
+  const rec = findById(EDIT_KINDS[kind].list, doc.id);
+  if (!rec) return;
+  apply(rec, kind);
+  doc.stockApplied = rec.stockApplied;
+  doc.stockAppliedLines = obClone(rec.stockAppliedLines || []);
 }
 
 function auditText(kind, doc, created) {

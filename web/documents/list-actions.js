@@ -68,6 +68,8 @@ function releaseStock(kind, rec) {
   const reverse = pageFn('stockReverseDoc');
   const apply = pageFn('stockApplyDoc');
   if (reverse) reverse(rec);
+  // The record is about to go: it carries nothing for the partners that look it up.
+  if (rec.stockApplied === true) rec.stockApplied = false;
   const p = LIST_KINDS[kind].partner;
   for (const other of coll(p.coll)) {
     if (!other || other[p.link] !== rec.id || other.stockApplied !== 'linked') continue;

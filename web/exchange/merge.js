@@ -85,6 +85,9 @@ function mergeCollection(name, incoming, counts) {
       delete r.stockApplied;
       delete r.stockAppliedLines;
     }
+    // Its opening quantity was worked out with the other device's moves, which are
+    // not merged: worked out again here, its stock stays what the backup says.
+    if (name === 'items') delete r.openingStock;
     if (NUMBERED_COLLS.includes(name) && r.no) {
       if (numbers.has(String(r.no))) collisions.push(String(r.no));
       numbers.add(String(r.no));

@@ -1,4 +1,7 @@
-// The side-by-side cards of the reports screen.
+// The side-by-side cards of the reports screen. Their tables show the first rows
+// only: years of data would make tables of thousands of rows on one screen.
+
+const REPORT_CARD_ROWS = 30;
 
 function reportCategoryCard(cats) {
   const scale = Math.max(1, ...cats.map((c) => c.amount));
@@ -13,8 +16,10 @@ function reportOverdueCard(overdue) {
   const names = customerNames();
   const body = overdue.length
     ? '<div class="scroll-x"><table class="list-table"><thead><tr><th>請求番号</th><th>得意先</th><th>残額</th><th>経過</th></tr></thead><tbody>' +
-      overdue.map((o) => docRow('openInvoice', o.inv.id, `<td>${esc(o.inv.no)}</td><td>${esc(names.get(o.inv.customerId) || '')}</td>` +
-        `<td class="num">${yen(Math.max(0, o.rest))}</td><td class="num red">${num(o.days)}日</td>`)).join('') + '</tbody></table></div>'
+      overdue.slice(0, REPORT_CARD_ROWS).map((o) => docRow('openInvoice', o.inv.id, `<td>${esc(o.inv.no)}</td><td>${esc(names.get(o.inv.customerId) || '')}</td>` +
+        `<td class="num">${yen(Math.max(0, o.rest))}</td><td class="num red">${num(o.days)}日</td>`)).join('') + '</tbody></table></div>' +
+      // Years of unpaid invoices would make a table of thousands of rows.
+      (overdue.length > REPORT_CARD_ROWS ? `<div class="list-more"><span>先頭 ${num(REPORT_CARD_ROWS)}件を表示（全 ${num(overdue.length)}件）</span></div>` : '')
     : '<div class="list-empty">期限超過なし</div>';
   return `<div class="card pad"><div class="card-title">期限超過の請求書<span class="badge b-red">${num(overdue.length)}件</span></div>${body}</div>`;
 }
@@ -35,9 +40,9 @@ function reportProfitCard(g) {
 function reportCustomersCard(rows) {
   const body = rows.length
     ? '<div class="scroll-x"><table class="list-table"><thead><tr><th>得意先</th><th class="wide-only-cell">件数</th><th>請求額</th><th>未入金</th></tr></thead><tbody>' +
-      rows.slice(0, OB_CONFIG.listRows).map((r) => `<tr><td>${esc(r.name)}</td><td class="num wide-only-cell">${num(r.count)}</td>` +
+      rows.slice(0, REPORT_CARD_ROWS).map((r) => `<tr><td>${esc(r.name)}</td><td class="num wide-only-cell">${num(r.count)}</td>` +
         `<td class="num">${yen(r.total)}</td><td class="${r.total - r.paid > 0 ? 'num red' : 'num'}">${yen(Math.max(0, r.total - r.paid))}</td></tr>`).join('') +
-      '</tbody></table></div>' + (rows.length > OB_CONFIG.listRows ? `<div class="list-more"><span>上位 ${num(OB_CONFIG.listRows)}件を表示（全 ${num(rows.length)}件）</span></div>` : '')
+      '</tbody></table></div>' + (rows.length > REPORT_CARD_ROWS ? `<div class="list-more"><span>上位 ${num(REPORT_CARD_ROWS)}件を表示（全 ${num(rows.length)}件）</span></div>` : '')
     : '<div class="list-empty">請求データがありません</div>';
   return `<div class="card pad"><div class="card-title">得意先別売上（全期）<span class="muted small">請求額・入金・残高</span></div>${body}</div>`;
 }
@@ -49,7 +54,7 @@ function reportEquipmentCards(eq) {
     : '<div class="list-empty">設備データがありません</div>';
   const expired = eq.expired.length
     ? '<div class="scroll-x"><table class="list-table"><thead><tr><th>設備</th><th>得意先</th><th>保証満了</th></tr></thead><tbody>' +
-      eq.expired.slice(0, OB_CONFIG.listRows).map((x) => `<tr class="row-link" data-act="openEquip" data-id="${esc(x.e.id)}">` +
+      eq.expired.slice(0, REPORT_CARD_ROWS).map((x) => `<tr class="row-link" data-act="openEquip" data-id="${esc(x.e.id)}">` +
         `<td><div class="strong">${esc(x.e.name)}</div><div class="muted small">${esc(x.e.code || '')}</div></td>` +
         `<td>${esc(names.get(x.e.customerId) || '')}</td><td class="red">${esc(dsp(x.end))}</td></tr>`).join('') + '</tbody></table></div>'
     : '<div class="list-empty">該当なし</div>';

@@ -32,13 +32,13 @@ function invoiceFigures() {
   /** @type {Map<string, {total:number, paid:number}>} */
   const m = new Map();
   for (const inv of coll('invoices')) {
-    if (inv && !m.has(inv.id)) m.set(inv.id, { total: docTotals(inv).total, paid: paid.get(inv.id) || 0 });
+    if (inv && !m.has(inv.id)) m.set(inv.id, { total: docTotal(inv), paid: paid.get(inv.id) || 0 });
   }
   return m;
 }
 
 function figuresOf(inv, figs) {
-  return (figs && figs.get(inv.id)) || { total: docTotals(inv).total, paid: invoicePaid(inv) };
+  return (figs && figs.get(inv.id)) || { total: docTotal(inv), paid: invoicePaid(inv) };
 }
 
 function reportCustomerRows(p, figures) {
@@ -108,38 +108,43 @@ function itemLookup() {
   return (line) => (line.itemId && byId.get(line.itemId)) || byName.get(line.name) || null;
 }
 
-function grossProfit(itemOfLine) {
+/**
+ * Gross profit from item costs and sales per category, in one walk over every
+ * invoice line (both read the line's amount and its item).
+ */
+function lineFigures(itemOfLine) {
   const find = itemOfLine || itemLookup();
   let sales = 0;
   let cost = 0;
   let missing = 0;
+  /** @type {Map<string, number>} */
+  const cats = new Map();
   for (const inv of coll('invoices')) {
     for (const l of (inv && Array.isArray(inv.lines) ? inv.lines : [])) {
       if (!l) continue;
-      sales += lineAmount(l);
+      const amount = lineAmount(l);
       const it = find(l);
+      sales += amount;
       const c = it ? parseNum(it.cost) : 0;
       if (c) cost += c * parseNum(l.qty);
       else missing++;
+      const cat = l.cat || (it && it.cat) || 'その他';
+      cats.set(cat, (cats.get(cat) || 0) + amount);
     }
   }
   const gross = sales - cost;
-  return { sales, cost, gross, rate: sales ? Math.round((gross / sales) * 100) : 0, missing };
+  return {
+    profit: { sales, cost, gross, rate: sales ? Math.round((gross / sales) * 100) : 0, missing },
+    cats: [...cats.entries()].map(([cat, amount]) => ({ cat, amount })).sort((a, b) => b.amount - a.amount),
+  };
+}
+
+function grossProfit(itemOfLine) {
+  return lineFigures(itemOfLine).profit;
 }
 
 function salesByCategory(itemOfLine) {
-  const find = itemOfLine || itemLookup();
-  /** @type {Map<string, number>} */
-  const m = new Map();
-  for (const inv of coll('invoices')) {
-    for (const l of (inv && Array.isArray(inv.lines) ? inv.lines : [])) {
-      if (!l) continue;
-      const it = l.cat ? null : find(l);
-      const cat = l.cat || (it && it.cat) || 'その他';
-      m.set(cat, (m.get(cat) || 0) + lineAmount(l));
-    }
-  }
-  return [...m.entries()].map(([cat, amount]) => ({ cat, amount })).sort((a, b) => b.amount - a.amount);
+  return lineFigures(itemOfLine).cats;
 }
 
 /** The last twelve months' invoiced (by invoice date) and received (by payment date) sums. */
@@ -154,7 +159,7 @@ function reportMonths(figures) {
   }
   for (const inv of coll('invoices')) {
     const e = inv && byMonth.get(monthOf(inv.date));
-    if (e) e.inv += figures.get(inv.id) ? figures.get(inv.id).total : docTotals(inv).total;
+    if (e) e.inv += figuresOf(inv, figures).total;
   }
   for (const p of coll('payments')) {
     const e = p && byMonth.get(monthOf(p.date));
@@ -169,7 +174,7 @@ function overdueInvoices(figures) {
   for (const inv of coll('invoices')) {
     if (!inv || !inv.due || inv.due >= t) continue;
     const f = figuresOf(inv, figures);
-    if (invoiceStatus(inv, f.paid) === 'paid') continue;
+    if (invoiceStatus(inv, f.paid, f.total) === 'paid') continue;
     out.push({ inv, rest: f.total - f.paid, days: daysBetween(inv.due, t) });
   }
   return out;

@@ -50,7 +50,7 @@ function reportReconTable(rows) {
   const body = shown.map((r) => docRow('openInvoice', r.inv.id,
     `<td><div class="strong">${esc(r.inv.no)}</div><div class="muted small">${esc(dsp(r.inv.date))}</div></td><td>${esc(r.name)}</td>` +
     `<td class="num">${yen(r.total)}</td><td class="num">${yen(r.paid)}</td><td class="${r.rest > 0 ? 'num red' : 'num'}">${yen(r.rest)}</td>` +
-    `<td>${statusBadge(I_STATUS, invoiceStatus(r.inv, r.paid))}</td>`)).join('');
+    `<td>${statusBadge(I_STATUS, invoiceStatus(r.inv, r.paid, r.total))}</td>`)).join('');
   return title + '<div class="scroll-x rpt-recon"><table class="list-table"><thead><tr><th>請求番号</th><th>得意先</th><th>請求額</th><th>入金済</th><th>残</th><th>状態</th></tr></thead>' +
     `<tbody>${body}</tbody><tfoot><tr class="sum-row"><td colspan="2">合計</td><td class="num">${yen(total)}</td>` +
     `<td class="num">${yen(paid)}</td><td class="num">${yen(Math.max(0, total - paid))}</td><td></td></tr></tfoot></table></div>`;
@@ -105,13 +105,13 @@ function reportStatCards(figures, overdueCount) {
 
 function viewReports() {
   const figures = invoiceFigures();
-  const find = itemLookup();
+  const lines = lineFigures(itemLookup());
   const overdue = overdueInvoices(figures);
   const acts = headBtn(RPT_WAN ? '万円 表示' : '円 表示', 'toggleWan', '', '') +
     headBtn('月次対賬CSV', 'taxCustomerCSV', '', '', 'i-download') + headBtn('請求CSV', 'exportCSV', 'invoices', '', 'i-download');
   return pageHead('レポート', '売上・入金・設備の集計', acts) +
     reportStatCards(figures, overdue.length) + reportBlockHTML(figures) + reportMonthsCard(reportMonths(figures)) +
-    `<div class="two-cards">${reportCategoryCard(salesByCategory(find))}${reportOverdueCard(overdue)}</div>` +
-    `<div class="two-cards">${reportProfitCard(grossProfit(find))}${reportCustomersCard(custSales(figures))}</div>` +
+    `<div class="two-cards">${reportCategoryCard(lines.cats)}${reportOverdueCard(overdue)}</div>` +
+    `<div class="two-cards">${reportProfitCard(lines.profit)}${reportCustomersCard(custSales(figures))}</div>` +
     `<div class="two-cards">${reportEquipmentCards(equipmentFigures())}</div>`;
 }

@@ -37,6 +37,8 @@ function accountCard() {
   <div class="reset-code">
     <label class="field"><span>パスワード再設定コード（ログイン画面の「パスワードを忘れた方」で使用）</span>
       <input id="resetCodeInput" autocomplete="off" value="${esc(resetCodeNow())}"></label>
+    <label class="field"><span>あなたのパスワード（管理者の確認）</span>
+      <input id="resetCodeAdminPass" type="password" autocomplete="current-password"></label>
     <div class="form-actions">
       <button type="button" class="btn" data-act="saveResetCode">コードを保存</button>
       <button type="button" class="btn" data-act="copyResetCode">コードを表示</button>
@@ -57,8 +59,11 @@ function saveResetCode() {
   const input = /** @type {HTMLInputElement|null} */ (document.getElementById('resetCodeInput'));
   const code = input ? input.value.trim() : '';
   if (charCount(code) < MIN_RESET_CODE) return toast('再設定コードは4文字以上にしてください', 'err');
+  const pass = /** @type {HTMLInputElement|null} */ (document.getElementById('resetCodeAdminPass'));
+  if (!proveAdmin(pass ? pass.value : '')) return;
   S.meta.resetCode = code;
-  save();
+  if (!save()) return;
+  if (pass) pass.value = '';
   toast('再設定コードを保存しました', 'ok');
 }
 
@@ -86,10 +91,18 @@ function delUser(id) {
   const problem = userDeleteProblem(user, currentUser());
   if (problem) return toast(problem, 'err');
   if (!actingAdmin()) return;
-  confirmModal('ユーザーの削除', '<b>' + esc(user.name) + '</b> を削除します。よろしいですか？', () => {
-    S.users = usersOf().filter((u) => u.id !== user.id);
-    save();
-    render();
-    toast('削除しました', 'ok');
+  openForm({
+    title: 'ユーザーの削除',
+    html: '<p><b>' + esc(user.name) + '</b> を削除します。よろしいですか？</p>' + adminPassFieldHTML('adminPassword'),
+    submitText: '削除する',
+    onSave: (data) => {
+      if (!proveAdmin(String(data.get('adminPassword') || ''))) return false;
+      S.users = usersOf().filter((u) => u.id !== user.id);
+      closeModal();
+      const saved = save();
+      render();
+      if (saved) toast('削除しました', 'ok');
+      return false; // closed and saved above
+    },
   });
 }

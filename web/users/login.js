@@ -63,6 +63,7 @@ function doLogin() {
   // One message for an unknown name and a wrong password: no hint which it was.
   if (!passwordMatches(user, password)) return cardError('lgErr', 'ユーザー名またはパスワードが違います');
   if (passHashNeedsUpgrade(user.passHash)) {
+    armAccountProof({ user: user.id, password });
     setPassword(user, password);
     save();
   }
@@ -134,6 +135,7 @@ function doReset() {
   const password = inputById('rsPass').value;
   const problem = resetProblem(inputById('rsCode').value, user, password, inputById('rsPass2').value);
   if (problem) return cardError('rsErr', problem);
+  armAccountProof({ reset: inputById('rsCode').value.trim() });
   setPassword(user, password);
   save();
   closeReset();

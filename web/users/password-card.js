@@ -35,8 +35,9 @@ function savePw(ev) {
   const field = (name) => /** @type {HTMLInputElement} */ (form.elements.namedItem(name)).value;
   const problem = pwChangeProblem(user, field('current'), field('next'), field('confirm'));
   if (problem) return toast(problem, 'err');
+  armAccountProof({ user: user.id, password: field('current') });
   setPassword(user, field('next'));
-  save();
+  if (!save()) return;
   form.reset();
   toast('パスワードを変更しました', 'ok');
 }

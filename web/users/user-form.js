@@ -19,6 +19,8 @@ function userFormHTML(user) {
   <label class="field"><span>役割</span>
     <select name="role">${opt('staff', ROLE_LABELS.staff)}${opt('admin', ROLE_LABELS.admin)}</select></label>
 </div>
+${adminPassFieldHTML('adminPassword')}
+<p class="note">ユーザーの追加、パスワードや役割の変更には、あなたのパスワードが必要です。</p>
 <div class="field"><span>利用できるメニュー</span><div class="check-grid">${permChecksHTML(user)}</div></div>
 <p class="note">チェックを外すと、そのメニューは非表示になり開けません（管理者の「設定」は常に有効）。</p>`;
 }
@@ -49,6 +51,9 @@ function saveUserForm(user, data) {
     toast(problem, 'err');
     return false;
   }
+  // Account secrets change only with the administrator's proof, which the host checks.
+  const secrets = !user || !!password || role !== (isAdmin(user) ? 'admin' : 'staff');
+  if (secrets && !proveAdmin(String(data.get('adminPassword') || ''))) return false;
   const perms = permsFromForm(data, role);
   if (user) {
     Object.assign(user, { name, role, perms });
