@@ -200,3 +200,42 @@ describe('audit filter', () => {
     assert.equal(f('auditWhen')({ at: 'yesterday' }), 'yesterday');
   });
 });
+
+describe('audit chain', () => {
+  const log = (n) => { for (let i = 0; i < n; i++) f('logAct')('update', '更新 ' + i); };
+  const state = () => plain(f('auditChainState')());
+
+  beforeEach(() => {
+    freshDoc();
+    f('S').auditLog = [];
+  });
+
+  test('an edited entry and a removed entry are told apart; an untouched log is intact', () => {
+    log(5);
+    assert.equal(state().intact, true);
+    const copy = JSON.parse(JSON.stringify(f('S').auditLog));
+    f('S').auditLog[1].msg = '書き換え';
+    assert.deepEqual([state().edited, state().removed, state().intact], [1, 0, false]);
+    page.set('__copy', copy);
+    f('S').auditLog = f('__copy').filter((e, i) => i !== 2);
+    assert.deepEqual([state().edited, state().removed], [0, 1]);
+  });
+
+  test('entries of two devices chained off the same predecessor are no fault', () => {
+    log(2);
+    const fork = JSON.parse(JSON.stringify(f('S').auditLog.at(-1)));
+    fork.id = 'other-device';
+    fork.hash = f('auditHash')(fork);
+    log(1);
+    f('S').auditLog.push(fork);
+    assert.equal(state().intact, true);
+  });
+
+  test('folding the oldest entries at the cap keeps the chain verifiable', () => {
+    log(5003);
+    assert.equal(f('S').auditLog.length, 5000);
+    assert.equal(state().intact, true);
+    f('S').auditLog.splice(10, 1);
+    assert.equal(state().removed, 1);
+  });
+});

@@ -52,11 +52,20 @@ function auditKindSelect() {
     Object.keys(AUDIT_KINDS).map((k) => opt(k, AUDIT_KINDS[k].label)).join('') + '</select>';
 }
 
+/** The line telling whether the chained entries are as they were written. */
+function auditChainHTML() {
+  const st = auditChainState();
+  if (!st.chained) return '';
+  if (st.intact) return '<div class="hint-box" id="auditChain"><span class="badge b-green">改ざんチェック</span> 記録の連鎖に問題はありません</div>';
+  return '<div class="hint-box" id="auditChain"><span class="badge b-red">改ざんチェック</span> 変更された記録 ' + num(st.edited) +
+    '件　／　前の記録が削除された箇所 ' + num(st.removed) + '件</div>';
+}
+
 function viewAudit() {
   const head = pageHead('操作ログ', '誰が・いつ・何をしたかの記録（直近5,000件を保存）',
     '<span class="badge b-gray">' + num(coll('auditLog').length) + '件</span>' +
     '<button type="button" class="btn" data-act="exportCSV" data-id="audit">' + icon('i-download') + 'CSV</button>');
-  return head + '<div class="toolbar">' + searchBox('audit', 'ユーザー・内容で検索') + auditKindSelect() + '</div>' +
+  return head + auditChainHTML() + '<div class="toolbar">' + searchBox('audit', 'ユーザー・内容で検索') + auditKindSelect() + '</div>' +
     '<div id="list-audit">' + auditTableHTML() + '</div>' +
     '<p class="list-note">※ ログイン／ログアウト、帳票の新規・更新・削除、在庫の入出庫・棚卸、設定変更、バックアップなどを自動で記録します。</p>';
 }

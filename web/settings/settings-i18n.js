@@ -114,6 +114,8 @@ i18nRows([
   ['操作ログはまだありません', '还没有操作日志', 'No log entries yet', '작업 로그가 아직 없습니다', 'Chưa có nhật ký'],
   ['※ ログイン／ログアウト、帳票の新規・更新・削除、在庫の入出庫・棚卸、設定変更、バックアップなどを自動で記録します。', '※ 自动记录登录／退出、单据的新建・更新・删除、库存出入库・盘点、设置变更、备份等。', '* Sign-ins and sign-outs, documents created, updated and deleted, stock moves and counts, settings changes and backups are recorded automatically.', '※ 로그인/로그아웃, 서식 신규·갱신·삭제, 재고 입출고·재고조사, 설정 변경, 백업 등을 자동 기록합니다.', '* Tự động ghi đăng nhập/đăng xuất, tạo/sửa/xóa chứng từ, nhập xuất và kiểm kê kho, thay đổi cài đặt, sao lưu.'],
   ['記録', '记录', 'Record', '기록', 'Ghi'],
+  ['改ざんチェック', '防篡改检查', 'Tamper check', '변조 검사', 'Kiểm tra sửa đổi'],
+  ['記録の連鎖に問題はありません', '记录链完好', 'The chain of entries is intact', '기록 연쇄에 문제가 없습니다', 'Chuỗi nhật ký còn nguyên vẹn'],
 ]);
 
 i18nRuleRows([
@@ -127,6 +129,7 @@ i18nRuleRows([
   [/^バックアップ：(.+)$/, '备份：$1', 'Backups: $1', '백업: $1', 'Sao lưu: $1'],
   [/^最終更新：(.+)　／　LANポート：(.+)$/, '最后更新：$1　／　LAN端口：$2', 'Last update: $1 / LAN port: $2', '최종 갱신: $1　/　LAN 포트: $2', 'Cập nhật: $1 / cổng LAN: $2'],
   [/^データ本体は (.+)、添付は (.+) です。$/, '数据本体为 $1，附件为 $2。', 'Data: $1, attachments: $2.', '데이터 본체는 $1, 첨부는 $2입니다.', 'Dữ liệu: $1, đính kèm: $2.'],
+  [/^変更された記録 ([\d,]+)件　／　前の記録が削除された箇所 ([\d,]+)件$/, '被更改的记录 $1 条　／　前一条被删除之处 $2 处', 'Edited entries: $1 / entries whose predecessor was removed: $2', '변경된 기록 $1건　/　앞 기록이 삭제된 곳 $2건', 'Mục bị sửa: $1 / mục mất mục trước: $2'],
   [/^([\d,]+)件$/, '$1 条', '$1', '$1건', '$1'],
 ]);
 
