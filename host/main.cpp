@@ -4,8 +4,8 @@
 #include <unistd.h>
 
 #include <cstdio>
-#include <cstring>
 #include <string>
+#include <string_view>
 
 #include "host/autostart.h"
 #include "host/config.h"
@@ -19,11 +19,38 @@
 namespace orbela::host {
 namespace {
 
-bool wantsServerOnly(int argc, char** argv) {
+constexpr const char* kUsage =
+    "Usage: orbela [--server]\n"
+    "\n"
+    "ORBELA 業務管理システム: keeps its data in data/ beside the executable, serves the\n"
+    "page on a local HTTP server and shows it in a window.\n"
+    "\n"
+    "  (no option)  open the window; without a display, serve without it\n"
+    "  --server     serve without a window until Ctrl+C, printing the addresses\n"
+    "  --help       show this text\n"
+    "  --version    show the version\n"
+    "\n"
+    "Environment: ORBELA_TOKEN (access token), ORBELA_PORT (LAN port),\n"
+    "ORBELA_TLS_CERT and ORBELA_TLS_KEY (PEM files: HTTPS on the LAN).\n";
+
+enum class Mode { kWindow, kServer, kHelp, kVersion, kBadOption };
+
+// Read before anything else: help, version and a wrong option start nothing,
+// make no data directory and write no auto-start entry.
+Mode parseArgs(int argc, char** argv) {
+  Mode mode = Mode::kWindow;
   for (int i = 1; i < argc; ++i) {
-    if (std::strcmp(argv[i], "--server") == 0) return true;
+    std::string_view a = argv[i];
+    if (a == "--help" || a == "-h") return Mode::kHelp;
+    if (a == "--version") return Mode::kVersion;
+    if (a == "--server") {
+      mode = Mode::kServer;
+    } else {
+      std::fprintf(stderr, "orbela: unknown option: %s\n", argv[i]);
+      return Mode::kBadOption;
+    }
   }
-  return false;
+  return mode;
 }
 
 std::string withToken(const std::string& url) {
@@ -66,6 +93,13 @@ std::string missingRuntimeMessage() {
 }
 
 int run(int argc, char** argv) {
+  Mode mode = parseArgs(argc, argv);
+  switch (mode) {
+    case Mode::kHelp: std::fputs(kUsage, stdout); return 0;
+    case Mode::kVersion: std::printf("ORBELA-Server %s\n", config::kVersion); return 0;
+    case Mode::kBadOption: std::fputs(kUsage, stderr); return 2;
+    default: break;
+  }
   auto exe = platform::executablePath();
   if (!exe) return 0;
   store::Store store = store::Store::newStore(exe->parent_path());
@@ -74,7 +108,7 @@ int run(int argc, char** argv) {
   ensureAutoStart(store);
   keepAwake();
 
-  bool serverOnly = wantsServerOnly(argc, argv) || !platform::displayAvailable();
+  bool serverOnly = mode == Mode::kServer || !platform::displayAvailable();
   // Blocked before any thread starts, so that only sigwait receives them.
   sigset_t stopSignals;
   sigemptyset(&stopSignals);

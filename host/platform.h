@@ -1,5 +1,11 @@
-// Everything that depends on the operating system sits behind this interface;
-// no other file includes an OS header.
+// The desktop and system services that differ between operating systems sit behind
+// this interface: executable path, host name, network interfaces, opening a folder,
+// the message box, the window, auto-start and keep-awake (platform_*.cpp).
+// Outside it, OS headers appear only for a few POSIX calls with no standard-library
+// form, kept where they are used: the store's durable writes (fsync of a file and its
+// folder, exclusive creation, file identity: store/atomic_file.cpp, temp_file.cpp,
+// file_identity.cpp), main's stop signals (host/main.cpp) and the listening sockets'
+// address reuse (host/server.cpp). A port to another system changes those places too.
 #pragma once
 
 #include <filesystem>

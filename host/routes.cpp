@@ -4,6 +4,7 @@
 #include "host/routes_autostart.h"
 #include "host/routes_backup.h"
 #include "host/routes_data.h"
+#include "host/routes_fonts.h"
 #include "host/routes_patch.h"
 #include "host/routes_system.h"
 
@@ -28,6 +29,7 @@ const std::vector<Route>& routeTable() {
       {"/api/restore", false, Methods::kPostOnly, serveRestoreUpload},
       {"/api/autostart", false, Methods::kGetPost, serveAutoStart, Body::kJson},
       {"/api/open", false, Methods::kAny, serveOpen},
+      {"/fonts/", true, Methods::kAny, serveFont},
   };
   return table;
 }

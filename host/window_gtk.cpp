@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "host/platform.h"
+#include "host/screen_fit.h"
 
 namespace orbela::host::platform {
 
@@ -41,19 +42,27 @@ class GtkWebWindow : public Window {
 
     window_ = gtk_window_new(GTK_WINDOW_TOPLEVEL);
     gtk_window_set_title(GTK_WINDOW(window_), o.title.c_str());
-    gtk_window_set_default_size(GTK_WINDOW(window_), o.width, o.height);
-    gtk_window_set_position(GTK_WINDOW(window_), GTK_WIN_POS_CENTER);
+    want_ = {0, 0, o.width, o.height};
+    WindowRect fit = fitWindow(o.width, o.height, workArea(), 0, 0);
+    gtk_window_set_default_size(GTK_WINDOW(window_), fit.width, fit.height);
+    gtk_window_move(GTK_WINDOW(window_), fit.x, fit.y);
     gtk_container_add(GTK_CONTAINER(window_), GTK_WIDGET(view_));
     g_signal_connect(window_, "delete-event", G_CALLBACK(onDelete), this);
+    g_signal_connect(window_, "map-event", G_CALLBACK(onMapped), this);
     gtk_widget_grab_focus(GTK_WIDGET(view_));
   }
 
   void setTitle(const std::string& title) override {
     if (window_) gtk_window_set_title(GTK_WINDOW(window_), title.c_str());
   }
-  // The size is the inner area; the window stays freely resizable.
+  // The size is the inner area, within the screen's work area; the window
+  // stays freely resizable.
   void setSize(int width, int height) override {
-    if (window_) gtk_window_resize(GTK_WINDOW(window_), width, height);
+    if (!window_) return;
+    want_ = {0, 0, width, height};
+    WindowRect fit = fitWindow(width, height, workArea(), frameW_, frameH_);
+    gtk_window_resize(GTK_WINDOW(window_), fit.width, fit.height);
+    gtk_window_move(GTK_WINDOW(window_), fit.x, fit.y);
   }
   void navigate(const std::string& url) override { webkit_web_view_load_uri(view_, url.c_str()); }
   void run() override {
@@ -67,6 +76,39 @@ class GtkWebWindow : public Window {
   }
 
  private:
+  // The primary screen's work area (the screen less panels and docks).
+  WindowRect workArea() const {
+    GdkDisplay* display = gdk_display_get_default();
+    if (!display) return {};
+    GdkMonitor* monitor = gdk_display_get_primary_monitor(display);
+    if (!monitor) monitor = gdk_display_get_monitor(display, 0);
+    if (!monitor) return {};
+    GdkRectangle r;
+    gdk_monitor_get_workarea(monitor, &r);
+    return {r.x, r.y, r.width, r.height};
+  }
+
+  // Only once the window is shown does the window manager's frame have a size:
+  // a frame that pushes the window past the work area shrinks the inner area.
+  static gboolean onMapped(GtkWidget* widget, GdkEvent*, gpointer self) {
+    auto* w = static_cast<GtkWebWindow*>(self);
+    GdkWindow* gdkWin = gtk_widget_get_window(widget);
+    if (!gdkWin || w->placed_) return FALSE;
+    w->placed_ = true;  // later maps (after a minimise) keep the user's size
+    GdkRectangle frame;
+    gdk_window_get_frame_extents(gdkWin, &frame);
+    int innerW = gdk_window_get_width(gdkWin);
+    int innerH = gdk_window_get_height(gdkWin);
+    w->frameW_ = frame.width - innerW;
+    w->frameH_ = frame.height - innerH;
+    WindowRect fit = fitWindow(w->want_.width, w->want_.height, w->workArea(), w->frameW_, w->frameH_);
+    if (fit.width != innerW || fit.height != innerH) {
+      gtk_window_resize(GTK_WINDOW(widget), fit.width, fit.height);
+      gtk_window_move(GTK_WINDOW(widget), fit.x, fit.y);
+    }
+    return FALSE;
+  }
+
   static gboolean onDelete(GtkWidget*, GdkEvent*, gpointer) {
     gtk_main_quit();
     return TRUE;  // destroy() tears the window down after the loop ends
@@ -74,6 +116,10 @@ class GtkWebWindow : public Window {
 
   GtkWidget* window_ = nullptr;
   WebKitWebView* view_ = nullptr;
+  WindowRect want_;
+  int frameW_ = 0;  // the window manager's frame, once the window is shown
+  int frameH_ = 0;
+  bool placed_ = false;
 };
 
 }  // namespace

@@ -12,6 +12,7 @@ APT_PACKAGES=(
   nodejs npm
   chromium xvfb xauth imagemagick libx11-dev
   qpdf poppler-utils zip unzip curl zbar-tools
+  fonts-noto-cjk python3
 )
 
 . tools/apt-missing.sh

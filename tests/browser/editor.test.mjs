@@ -2,8 +2,8 @@
 // refusals, the conflict dialog between two devices, remembered prices through the
 // item picker, typed markup shown as text, and saving while the host is away.
 import assert from 'node:assert/strict';
-import { after, before, describe, test } from 'node:test';
-import { browserEnv, missingBin, startSignedIn } from './harness.mjs';
+import { after, before, beforeEach, describe, test } from 'node:test';
+import { bootDevice, browserEnv, missingBin } from './harness.mjs';
 
 const skip = missingBin() || false;
 const XSS = '<img src=x onerror=alert(1)>';
@@ -47,23 +47,26 @@ async function saveAndView(page, list) {
 describe('document editor', { skip, timeout: 240000 }, () => {
   let env;
   let device;
+  let shared; // the device of the tests that need no fresh one
   before(async () => {
     env = await browserEnv();
     // A device signed in as the initial administrator, at the host's loopback address
     // or, to outlive a restart of the host, at its LAN port.
     device = async (lan = false) => {
-      const [d] = await env.devices(1, null);
-      await startSignedIn(d.context);
+      const d = await bootDevice(env, { lan });
       d.page.on('dialog', (dlg) => { d.errors.push(`dialog: ${dlg.message()}`); dlg.dismiss().catch(() => {}); });
-      await d.page.goto(lan ? env.host.lanAt('/') : env.host.at('/'));
-      await d.page.waitForFunction(() => typeof S !== 'undefined' && S && S.company);
       return d;
     };
+    shared = await device();
+  });
+  beforeEach(async () => {
+    shared.errors.length = 0;
+    await shared.page.evaluate(() => { document.getElementById('toastWrap').innerHTML = ''; });
   });
   after(async () => { await env?.close(); });
 
   test('an invoice at 10, 8 and 0 % with a discount: live worked figures, a frozen snapshot, fixed on paper', async () => {
-    const { page, errors } = await device();
+    const { page, errors } = shared;
     await openEditor(page, '#/invoice-edit/new');
     await typeLine(page, 0, { name: '工事一式', qty: '3', price: '1,980' });
     assert.equal(await page.textContent('#edLines tr[data-row="0"] .amt-v'), '¥5,940', 'the amount follows each keystroke');
@@ -109,7 +112,7 @@ describe('document editor', { skip, timeout: 240000 }, () => {
   });
 
   test('refusals: no customer, no line; blank lines go, a line with only a price stays', async () => {
-    const { page, errors } = await device();
+    const { page, errors } = shared;
     await page.evaluate(() => { S.customers.push({ id: 'cgone', code: 'C-900', name: '閉店商事', honor: '御中' }); save(); });
     await openEditor(page, '#/delivery-edit/new');
     const count = await page.evaluate(() => S.deliveries.length);
@@ -142,7 +145,7 @@ describe('document editor', { skip, timeout: 240000 }, () => {
   });
 
   test('a document changed or deleted on another device: the conflict dialog and each of its buttons', async () => {
-    const [a, b] = [await device(), await device()];
+    const [a, b] = [shared, await device()];
     const subjectOf = async (page) => (await stored(page)).invoices.find((r) => r.id === 'i1');
     const saveWithDialog = async (page, title) => {
       await page.click(SAVE);
@@ -200,7 +203,7 @@ describe('document editor', { skip, timeout: 240000 }, () => {
   });
 
   test('carry-over and remembered prices: the customer\'s last subject, an item by name, then the picker\'s price', async () => {
-    const { page, errors } = await device();
+    const { page, errors } = shared;
     const item = await page.evaluate(() => S.items[0]);
     await openEditor(page, '#/quote-edit/new');
     // Choosing the customer carries its previous quote's subject over.
@@ -234,7 +237,7 @@ describe('document editor', { skip, timeout: 240000 }, () => {
   });
 
   test('typed markup shows as text in the editor, on the document\'s page and its paper', async () => {
-    const { page, errors } = await device();
+    const { page, errors } = shared;
     await page.evaluate((x) => {
       S.customers.push({ id: 'cx', code: 'C-000', name: x, honor: '御中', terms: x });
       save();
@@ -252,7 +255,6 @@ describe('document editor', { skip, timeout: 240000 }, () => {
     const paper = await page.innerText('.doc-stage');
     assert.ok(paper.split(XSS).length - 1 >= 4, 'customer, subject, line name, spec, note and terms as text');
     assert.ok((await page.innerText('.page-head')).includes(XSS), 'the customer in the head of its page');
-    await page.waitForTimeout(300);
     assert.equal(await page.$$eval('img', (imgs) => imgs.filter((i) => i.getAttribute('src') === 'x').length), 0);
     assert.deepEqual(errors, []);
   });

@@ -238,3 +238,66 @@ export async function signIn(page, name = ADMIN.name, password = ADMIN.password,
   if (refused) throw new Error(`sign-in as ${name} refused: ${refused}`);
 }
 
+
+/** Resolves once the page has booted: its data document is loaded. */
+export function booted(page) {
+  return page.waitForFunction(() => typeof S !== 'undefined' && S && S.company);
+}
+
+/**
+ * One device with its page booted at the host's path: signed in as the user (default
+ * the initial administrator; null leaves the device signed out), at the loopback
+ * address or, to outlive a restart of the host, at the LAN port. Playwright's clock
+ * is installed, so a test can stop the page's timers (pauseClock). Tests that need
+ * no fresh storage share one such device per suite instead of booting one each.
+ * @returns {Promise<{context: import('playwright-core').BrowserContext, page: import('playwright-core').Page, errors: string[]}>}
+ */
+export async function bootDevice(env, { user = 'u_admin', path = '/', lan = false } = {}) {
+  const [d] = await env.devices(1, null);
+  if (user) await startSignedIn(d.context, user);
+  await d.page.clock.install();
+  await d.page.goto(lan ? env.host.lanAt(path) : env.host.at(path), { waitUntil: 'load' });
+  await booted(d.page);
+  return d;
+}
+
+// Far enough ahead that the clock has not passed it by the time the pause arrives.
+const PAUSE_AHEAD_MS = 5000;
+
+/**
+ * Stops the page's clock (installed by bootDevice) a moment ahead, firing what was
+ * due by then: from here the page's timers run only as far as the test advances them
+ * with page.clock.runFor(ms). Resolves to a function that lets time flow again.
+ * @param {import('playwright-core').Page} page
+ */
+export async function pauseClock(page) {
+  const now = await page.evaluate(() => Date.now());
+  await page.clock.pauseAt(now + PAUSE_AHEAD_MS);
+  return () => page.clock.resume();
+}
+
+/**
+ * Goes to a fragment and resolves once the shell has drawn the route it ends up on
+ * (a refused route goes on to the user's first allowed one); the same fragment again
+ * is drawn again.
+ * @param {import('playwright-core').Page} page
+ */
+export async function showRoute(page, hash) {
+  await page.evaluate((h) => {
+    const w = /** @type {any} */ (window);
+    if (!w.__drawnBy) {
+      // Each drawing records the fragment it started from.
+      const draw = w.render;
+      w.render = () => {
+        const at = location.hash;
+        draw();
+        w.__drawnAt = at;
+      };
+      w.__drawnBy = w.render;
+    }
+    w.__drawnAt = null;
+    if (location.hash === h) w.render();
+    else location.hash = h;
+  }, hash);
+  await page.waitForFunction(() => /** @type {any} */ (window).__drawnAt === location.hash);
+}

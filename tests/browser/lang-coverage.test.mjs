@@ -3,7 +3,7 @@
 // (stored values such as names and subjects stay as they were written).
 import assert from 'node:assert/strict';
 import { after, before, describe, test } from 'node:test';
-import { browserEnv, missingBin, startSignedIn } from './harness.mjs';
+import { browserEnv, missingBin, showRoute, startSignedIn } from './harness.mjs';
 
 const skip = missingBin() || false;
 
@@ -66,8 +66,7 @@ describe('translation coverage', { skip, timeout: 300000 }, () => {
     for (const lang of ['zh', 'en', 'ko', 'vi']) {
       await page.evaluate((l) => setLang(l), lang);
       for (const hash of routes) {
-        await page.evaluate((h) => { location.hash = h; }, hash);
-        await page.waitForTimeout(30);
+        await showRoute(page, hash);
         for (const t of await page.evaluate(leftJapanese, lang)) (report[t] = report[t] || new Set()).add(`${lang} ${hash}`);
       }
     }

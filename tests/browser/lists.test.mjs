@@ -3,7 +3,7 @@
 // preview picture.
 import assert from 'node:assert/strict';
 import { after, before, describe, test } from 'node:test';
-import { browserEnv, missingBin, startSignedIn } from './harness.mjs';
+import { bootDevice, browserEnv, missingBin, pauseClock } from './harness.mjs';
 
 const skip = missingBin() || false;
 
@@ -51,11 +51,7 @@ describe('document lists', { skip, timeout: 180000 }, () => {
   let errors;
   before(async () => {
     env = await browserEnv();
-    let context;
-    [{ page, errors, context }] = await env.devices(1, null);
-    await startSignedIn(context);
-    await page.goto(env.host.at('/'), { waitUntil: 'load' });
-    await page.waitForFunction(() => S && S.company);
+    ({ page, errors } = await bootDevice(env));
     await page.evaluate((d) => { Object.assign(S, d); save(); }, fixture());
     await page.evaluate(() => {
       const show = toast;
@@ -68,6 +64,11 @@ describe('document lists', { skip, timeout: 180000 }, () => {
   const goList = async (list) => {
     await page.evaluate((l) => { FILTERS[l] = {}; location.hash = '#/' + l; }, list);
     await page.waitForSelector(`#list-${list}`, { state: 'attached' });
+  };
+  // Types a search; the list redraws 160 ms later, on the page's paused clock.
+  const search = async (list, q) => {
+    await page.fill(`input[data-list=${list}]`, q);
+    await page.clock.runFor(160);
   };
   const toasts = () => page.evaluate(() => window.__toasts.splice(0));
   const hostDoc = () => page.evaluate(() => fetch('/api/load').then((r) => r.json()));
@@ -89,14 +90,18 @@ describe('document lists', { skip, timeout: 180000 }, () => {
       ['receipts', '銀行振込', null, ['R-202605-002']],
       ['receipts', '田中次郎', null, ['R-202605-001']],
     ];
-    for (const [list, q, status, nos] of cases) {
-      await goList(list);
-      if (status) await page.click(`#content .seg button:text-is("${status}")`);
-      if (q) await page.fill(`input[data-list=${list}]`, q);
-      await page.waitForTimeout(260); // the search waits 160 ms after the last keystroke
-      assert.deepEqual(await listNos(page, list), nos, `${list} "${q}" ${status || ''}`);
-      const searchKept = await page.$eval(`input[data-list=${list}]`, (el) => el.isConnected);
-      assert.ok(searchKept, 'the search box is not redrawn');
+    const resume = await pauseClock(page);
+    try {
+      for (const [list, q, status, nos] of cases) {
+        await goList(list);
+        if (status) await page.click(`#content .seg button:text-is("${status}")`);
+        if (q) await search(list, q);
+        assert.deepEqual(await listNos(page, list), nos, `${list} "${q}" ${status || ''}`);
+        const searchKept = await page.$eval(`input[data-list=${list}]`, (el) => el.isConnected);
+        assert.ok(searchKept, 'the search box is not redrawn');
+      }
+    } finally {
+      await resume();
     }
     // A delivery note shows its delivery date; the revenue stamp badge from 50,000 yen net.
     await goList('deliveries');
@@ -122,6 +127,7 @@ describe('document lists', { skip, timeout: 180000 }, () => {
     }, { count: step + extra });
     const rowCount = (list) => page.$$eval(`#list-${list} tbody tr`, (rows) => rows.length);
     const moreLine = (list) => page.$$eval(`#list-${list} .list-more`, (els) => els.map((e) => e.innerText.replace(/\s+/g, ' ')));
+    const resume = await pauseClock(page);
     try {
       for (const [list, tag] of [['quotes', 'Q'], ['invoices', 'B'], ['deliveries', 'N'], ['receipts', 'R']]) {
         await goList(list);
@@ -138,11 +144,9 @@ describe('document lists', { skip, timeout: 180000 }, () => {
         assert.equal((await listNos(page, list)).at(-1), `Z-${tag}-0000`);
 
         // A search reaches rows that were never drawn, and starts again from the first rows.
-        await page.fill(`input[data-list=${list}]`, `z-${tag}-0000`);
-        await page.waitForTimeout(260);
+        await search(list, `z-${tag}-0000`);
         assert.deepEqual(await listNos(page, list), [`Z-${tag}-0000`], `${list} search`);
-        await page.fill(`input[data-list=${list}]`, '');
-        await page.waitForTimeout(260);
+        await search(list, '');
         assert.equal(await rowCount(list), step, `${list} search cleared`);
       }
       // A status button, too, starts again from the first rows.
@@ -151,6 +155,7 @@ describe('document lists', { skip, timeout: 180000 }, () => {
       await page.click('#content .seg button:text-is("下書き")');
       assert.equal(await rowCount('quotes'), step);
     } finally {
+      await resume();
       await page.evaluate((old) => { Object.assign(S, old); }, kept);
     }
   });

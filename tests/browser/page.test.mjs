@@ -69,22 +69,8 @@ function assertFacts(f) {
   assert.equal(f.kanji, '金 十四万八百円也');
 }
 
-describe('served page', { skip, timeout: 120000 }, () => {
-  let env;
-  before(async () => { env = await browserEnv(); });
-  after(async () => { await env?.close(); });
-
-  test('runs in server mode with every library and the core functions', async () => {
-    const [{ page, errors }] = await env.devices(1);
-    const f = await pageFacts(page);
-    assert.equal(f.server, 1);
-    assertFacts(f);
-    assert.deepEqual(await pdfText(page, tinyPdf('ORBELA invoice 2026')), { pages: 1, text: 'ORBELA invoice 2026' });
-    assert.deepEqual(errors, []);
-  });
-});
-
-describe('standalone page', { skip, timeout: 120000 }, () => {
+// One host and browser for both copies of the page.
+describe('served and standalone page', { skip, timeout: 120000 }, () => {
   let env;
   let tmp;
   before(async () => {
@@ -94,6 +80,15 @@ describe('standalone page', { skip, timeout: 120000 }, () => {
   after(async () => {
     await env?.close();
     tmp?.remove();
+  });
+
+  test('runs in server mode with every library and the core functions', async () => {
+    const [{ page, errors }] = await env.devices(1);
+    const f = await pageFacts(page);
+    assert.equal(f.server, 1);
+    assertFacts(f);
+    assert.deepEqual(await pdfText(page, tinyPdf('ORBELA invoice 2026')), { pages: 1, text: 'ORBELA invoice 2026' });
+    assert.deepEqual(errors, []);
   });
 
   test('the same page opened from a file runs without the host', async () => {

@@ -1,15 +1,15 @@
 // Every paper kind printed to PDF through Chromium's own printing: page size, page
-// count, repeated table head, the qualified-invoice texts, and typed text as text.
-// The assembled page is opened from a file; papers are built from a fixture document
-// and placed in the print area, as printing does.
+// count, repeated table head, the qualified-invoice texts, typed text as text, and
+// the page's own Japanese font embedded. The page is the one the host serves, with
+// its fonts: the papers read the same on a machine without any Japanese font.
+// Papers are built from a fixture document and placed in the print area, as
+// printing does.
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
 import { writeFileSync } from 'node:fs';
 import { join } from 'node:path';
-import { pathToFileURL } from 'node:url';
 import { after, before, describe, test } from 'node:test';
-import { buildPage } from '../../tools/build-page.mjs';
-import { browserEnv, launchBrowser, missingBin, offline, startSignedIn, tempDir, watchErrors } from './harness.mjs';
+import { browserEnv, missingBin, startSignedIn, tempDir } from './harness.mjs';
 import { WORKED_SNAPSHOT, XSS, paperDoc } from '../web/paper-fixture.mjs';
 
 const A4 = [595, 842];
@@ -36,28 +36,25 @@ function assertSize(info, [w, h], label) {
   assert.ok(Math.abs(info.w - w) < 1.5 && Math.abs(info.h - h) < 1.5, `${label}: page ${info.w} x ${info.h}`);
 }
 
-describe('printed papers', { timeout: 180000 }, () => {
+describe('printed papers', { skip: missingBin() || false, timeout: 240000 }, () => {
   let tmp;
-  let browser;
+  let env;
   let page;
   let errors;
   let dialogs = 0;
 
   before(async () => {
     tmp = tempDir('orbela-papers-');
-    const file = join(tmp.dir, 'orbela.html');
-    writeFileSync(file, buildPage().html);
-    browser = await launchBrowser();
-    const context = await browser.newContext({ locale: 'ja-JP', timezoneId: 'Asia/Tokyo' });
-    await offline(context);
-    await startSignedIn(context);
-    page = await context.newPage();
-    errors = watchErrors(page);
+    env = await browserEnv();
+    const [dev] = await env.devices(1, null);
+    ({ page, errors } = dev);
+    await startSignedIn(dev.context);
     page.on('dialog', (d) => { dialogs++; d.dismiss().catch(() => {}); });
-    await page.goto(pathToFileURL(file).href, { waitUntil: 'load' });
+    await page.goto(env.host.at('/'), { waitUntil: 'load' });
+    await page.waitForFunction(() => typeof S !== 'undefined' && S && S.company);
   });
   after(async () => {
-    await browser?.close();
+    await env?.close();
     tmp?.remove();
   });
 
@@ -69,6 +66,7 @@ describe('printed papers', { timeout: 180000 }, () => {
       const root = document.getElementById('printRoot');
       root.innerHTML = html;
       await Promise.all([...root.querySelectorAll('img')].map((img) => img.decode().catch(() => {})));
+      await fontsSettled(root);
       return html !== '';
     }, { d: doc, k: key });
     assert.ok(ok, `${key}: a paper`);
@@ -119,7 +117,11 @@ describe('printed papers', { timeout: 180000 }, () => {
   });
 
   test('qualified-invoice texts and amounts in the printed invoice; frozen figures stay', async () => {
-    const live = squeeze(pdfText(await printKey(paperDoc(), 'invoice:i1')));
+    const liveFile = await printKey(paperDoc(), 'invoice:i1');
+    // The page's own Japanese font is embedded (not a font of this machine).
+    const fonts = execFileSync('pdffonts', [liveFile], { encoding: 'utf8' }).split('\n').slice(2).filter(Boolean);
+    assert.ok(fonts.some((l) => /NotoSansJP/.test(l) && /\byes\s+yes\s+yes\b/.test(l)), fonts.join('\n'));
+    const live = squeeze(pdfText(liveFile));
     for (const want of [
       '登録番号：T1234567890123', '小計（税抜・値引後）13,308', '（内値引合計）-100', '10%対象小計5,940', '消費税10%594',
       '8%対象小計（軽減）2,368', '消費税8%（軽減）189', '非課税・不課税5,000', '合計（税込）¥14,091', '※8%',

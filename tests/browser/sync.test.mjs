@@ -115,8 +115,7 @@ describe('sync client', { skip, timeout: 240000 }, () => {
     await queueConflict('1');
     await healthCheck(a);
     await a.click('#pmLater');
-    await a.evaluate(() => checkHealthNow());
-    await a.waitForTimeout(500);
+    await a.evaluate(() => checkHealthNow()); // resolves after the resend it starts
     assert.equal(await a.$('#pmLater'), null);
     assert.equal(await a.evaluate(() => pendingGet().changes.set.invoices[0].note), 'A 1');
 

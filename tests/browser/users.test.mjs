@@ -2,7 +2,7 @@
 // by the real executable; two browser contexts are two devices sharing the data.
 import assert from 'node:assert/strict';
 import { after, before, describe, test } from 'node:test';
-import { ADMIN, browserEnv, missingBin, signIn } from './harness.mjs';
+import { ADMIN, browserEnv, missingBin, showRoute, signIn } from './harness.mjs';
 
 const skip = missingBin() || false;
 const NO_PERMISSION = 'この機能を利用する権限がありません。';
@@ -41,8 +41,7 @@ function addUsers(page, users) {
 
 /** Goes to an address and reports where the page ends up and what it shows. */
 async function visit(page, hash) {
-  await page.evaluate((h) => { location.hash = h; }, hash);
-  await page.waitForTimeout(300); // a refused route goes on to the first allowed one
+  await showRoute(page, hash);
   await page.waitForFunction(() => document.getElementById('content').childElementCount > 0);
   return page.evaluate((refusal) => ({
     hash: location.hash,
@@ -87,6 +86,12 @@ describe('users, sign-in and permissions', { skip, timeout: 300000 }, () => {
     await page.locator('#loginRoot').waitFor({ state: 'hidden' });
     await toastShown(page, 'ようこそ admin さん');
     assert.equal(await page.evaluate(() => location.hash), '#/dashboard');
+    // Signed in with the shipped password: the page asks to change it, and leads to the form.
+    assert.equal(await page.locator('#modalRoot .modal-head h3').textContent(), '初期パスワードの変更');
+    await page.click('#mConfirm');
+    await page.locator('#pwCard').waitFor();
+    assert.equal(await page.evaluate(() => location.hash), '#/settings');
+    await page.evaluate(() => { location.hash = '#/dashboard'; });
     assert.equal(await page.locator('#lgPass').inputValue(), '');
     assert.equal(await page.getAttribute('#btnUser', 'title'), 'admin（ログアウト）');
     // The entry travels with the next save, like every audit entry.
@@ -289,6 +294,7 @@ describe('users, sign-in and permissions', { skip, timeout: 300000 }, () => {
 
     // With two administrators one may delete the other ...
     await signInOk(page, 'boss', 'boss-pw');
+    assert.equal(await page.locator('#modalRoot .modal').count(), 0, 'no password question with an own password');
     await visit(page, '#/settings');
     await page.click('#accountCard [data-act=delUser][data-id=u_admin]');
     await page.fill('#mForm [name=adminPassword]', 'boss-pw');

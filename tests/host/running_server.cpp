@@ -19,27 +19,6 @@ extern char** environ;
 namespace orbela::testing {
 namespace fs = std::filesystem;
 
-fs::path makeTempDir(const std::string& tag) {
-  std::string pattern = (fs::temp_directory_path() / ("orbela-" + tag + "-XXXXXX")).string();
-  std::vector<char> buf(pattern.begin(), pattern.end());
-  buf.push_back('\0');
-  if (!::mkdtemp(buf.data())) return {};
-  return fs::path(buf.data());
-}
-
-std::string readFile(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
-void writeFile(const fs::path& path, const std::string& bytes) {
-  fs::create_directories(path.parent_path());
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out << bytes;
-}
-
 RunningServer::RunningServer(std::map<std::string, std::string> env, fs::path dir) {
   if (dir.empty()) {
     dir_ = makeTempDir("host");

@@ -9,6 +9,8 @@
 #include <memory>
 #include <string>
 
+#include "tests/common/test_util.h"  // makeTempDir, readFile, writeFile and the rest
+
 namespace orbela::testing {
 
 using Env = std::map<std::string, std::string>;
@@ -48,11 +50,5 @@ class RunningServer {
   int outFd_ = -1;
   std::string output_;
 };
-
-// A fresh empty temporary directory.
-std::filesystem::path makeTempDir(const std::string& tag);
-
-std::string readFile(const std::filesystem::path& path);
-void writeFile(const std::filesystem::path& path, const std::string& bytes);
 
 }  // namespace orbela::testing

@@ -7,24 +7,16 @@
 #include <set>
 
 #include "store/time_stamp.h"
-#include "tests/host/running_server.h"
+#include "tests/common/test_util.h"
 
 namespace orbela::store {
 namespace {
 namespace fs = std::filesystem;
-using orbela::testing::makeTempDir;
 using orbela::testing::readFile;
 using orbela::testing::writeFile;
 
-class AttachmentsTest : public ::testing::Test {
+class AttachmentsTest : public orbela::testing::StoreFixture {
  protected:
-  void SetUp() override {
-    base_ = makeTempDir("att");
-    store_ = Store::newStore(base_);
-    ASSERT_TRUE(store_.ensure());
-  }
-  void TearDown() override { fs::remove_all(base_); }
-
   // A file in the folder whose modification time lies `age` seconds back.
   void putAged(const std::string& name, const std::string& bytes, int64_t age) {
     writeFile(store_.attDir() / name, bytes);
@@ -39,9 +31,6 @@ class AttachmentsTest : public ::testing::Test {
     }
     return out;
   }
-
-  fs::path base_;
-  Store store_;
 };
 
 TEST_F(AttachmentsTest, StoredNameIsTheTimeAndTheCleanedNameWithItsExtension) {
@@ -68,7 +57,7 @@ TEST_F(AttachmentsTest, StoredNameIsTheTimeAndTheCleanedNameWithItsExtension) {
   const std::string stamp = compactStamp(localTime(now)) + "-";
   for (const Case& c : cases) {
     AttSaved saved;
-    ASSERT_TRUE(attSave(store_, c.name, "bytes", attExtension(c.type, c.name), &saved, now))
+    ASSERT_OK(attSave(store_, c.name, "bytes", attExtension(c.type, c.name), &saved, now))
         << c.name;
     EXPECT_EQ(saved.url, "/att/" + stamp + c.stored) << c.name;
     EXPECT_EQ(saved.size, 5);
@@ -80,7 +69,7 @@ TEST_F(AttachmentsTest, EqualNamesInOneSecondNeverShareAFile) {
   std::vector<std::string> urls;
   for (int i = 0; i < 3; ++i) {
     AttSaved saved;
-    ASSERT_TRUE(attSave(store_, "photo.jpg", "content " + std::to_string(i), ".jpg", &saved, now));
+    ASSERT_OK(attSave(store_, "photo.jpg", "content " + std::to_string(i), ".jpg", &saved, now));
     urls.push_back(saved.url);
   }
   const std::string stamp = "/att/" + compactStamp(localTime(now)) + "-";
@@ -181,9 +170,9 @@ TEST_F(AttachmentsTest, CollectionKeepsListedAndYoungFiles) {
 
 TEST_F(AttachmentsTest, RestoreAddsMissingFilesOnlyAndRefusesOutsideNames) {
   writeFile(store_.attDir() / "have.jpg", "original");
-  EXPECT_TRUE(attRestore(store_, "attachments/have.jpg", "from backup"));
+  EXPECT_OK(attRestore(store_, "attachments/have.jpg", "from backup"));
   EXPECT_EQ(readFile(store_.attDir() / "have.jpg"), "original");
-  EXPECT_TRUE(attRestore(store_, "attachments/new.jpg", "restored"));
+  EXPECT_OK(attRestore(store_, "attachments/new.jpg", "restored"));
   EXPECT_EQ(readFile(store_.attDir() / "new.jpg"), "restored");
   EXPECT_EQ(fs::status(store_.attDir() / "new.jpg").permissions() & fs::perms::all,
             fs::perms(0644));

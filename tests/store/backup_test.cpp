@@ -7,7 +7,7 @@
 #include <set>
 
 #include "store/time_stamp.h"
-#include "tests/host/running_server.h"
+#include "tests/common/test_util.h"
 #include "tests/store/zip_fixture.h"
 
 namespace orbela::store {
@@ -15,7 +15,6 @@ namespace {
 namespace fs = std::filesystem;
 using orbela::testing::CraftedEntry;
 using orbela::testing::craftZip;
-using orbela::testing::makeTempDir;
 using orbela::testing::patchDeclaredSize;
 using orbela::testing::readFile;
 using orbela::testing::readZip;
@@ -24,15 +23,8 @@ using orbela::testing::writeFile;
 constexpr const char* kDoc = "{\"company\":{\"name\":\"ORBELA\"},\"items\":[]}";
 constexpr const char* kOtherDoc = "{\"company\":{\"name\":\"before\"},\"items\":[1]}";
 
-class BackupTest : public ::testing::Test {
+class BackupTest : public orbela::testing::StoreFixture {
  protected:
-  void SetUp() override {
-    base_ = makeTempDir("backup");
-    store_ = Store::newStore(base_);
-    ASSERT_TRUE(store_.ensure());
-  }
-  void TearDown() override { fs::remove_all(base_); }
-
   std::set<std::string> files(const fs::path& dir) const {
     std::set<std::string> out;
     for (const auto& e : fs::directory_iterator(dir)) out.insert(e.path().filename().string());
@@ -44,9 +36,6 @@ class BackupTest : public ::testing::Test {
     writeFile(p, bytes);
     return p;
   }
-
-  fs::path base_;
-  Store store_;
 };
 
 TEST_F(BackupTest, ManualNamesInOneSecondCountUpThenFallBackToNew) {
@@ -65,10 +54,10 @@ TEST_F(BackupTest, ManualNamesInOneSecondCountUpThenFallBackToNew) {
   EXPECT_EQ(last.path, store_.bakDir() / last.name);
 
   // Two saves in the same second keep both copies.
-  ASSERT_TRUE(store_.save(kDoc));
+  ASSERT_OK(store_.save(kDoc));
   SavedBackup a, b;
-  ASSERT_TRUE(saveManualJSON(store_, &a, now + 1));
-  ASSERT_TRUE(saveManualJSON(store_, &b, now + 1));
+  ASSERT_OK(saveManualJSON(store_, &a, now + 1));
+  ASSERT_OK(saveManualJSON(store_, &b, now + 1));
   EXPECT_EQ(b.name, "manual-json-" + compactStamp(localTime(now + 1)) + "-1.json");
   EXPECT_EQ(b.displayPath, "data/backup/" + b.name);
   EXPECT_EQ(b.size, static_cast<int64_t>(std::string(kDoc).size()));
@@ -145,7 +134,7 @@ TEST_F(BackupTest, ZipHoldsTheDocumentTheInfoAndEveryVisibleAttachmentInOrder) {
     out.append(piece);
     return true;
   };
-  ASSERT_TRUE(writeBackupZipRaw(store_, kDoc, "1.46", sink, now));
+  ASSERT_OK(writeBackupZipRaw(store_, kDoc, "1.46", sink, now));
   std::vector<CraftedEntry> entries = readZip(out);
   ASSERT_EQ(entries.size(), 2u);
   EXPECT_EQ(entries[0].name, "orbela-data.json");
@@ -160,7 +149,7 @@ TEST_F(BackupTest, ZipHoldsTheDocumentTheInfoAndEveryVisibleAttachmentInOrder) {
   writeFile(store_.attDir() / "sub" / "d.jpg", "nested");
   fs::create_symlink(store_.dataFile(), store_.attDir() / "e.jpg");
   out.clear();
-  ASSERT_TRUE(writeBackupZipRaw(store_, kDoc, "1.46", sink, now));
+  ASSERT_OK(writeBackupZipRaw(store_, kDoc, "1.46", sink, now));
   entries = readZip(out);
   ASSERT_EQ(entries.size(), 4u);
   EXPECT_EQ(entries[2].name, "attachments/a.pdf");
@@ -171,14 +160,14 @@ TEST_F(BackupTest, ZipHoldsTheDocumentTheInfoAndEveryVisibleAttachmentInOrder) {
   EXPECT_EQ(writeBackupZip(store_, "1.46", sink).message(), "no data");
   SavedBackup saved;
   EXPECT_EQ(saveManualZip(store_, "1.46", &saved).message(), "no data");
-  ASSERT_TRUE(store_.save(kDoc));
-  ASSERT_TRUE(saveManualZip(store_, "1.46", &saved));
+  ASSERT_OK(store_.save(kDoc));
+  ASSERT_OK(saveManualZip(store_, "1.46", &saved));
   EXPECT_EQ(saved.size, static_cast<int64_t>(fs::file_size(store_.bakDir() / saved.name)));
   EXPECT_EQ(readZip(readFile(store_.bakDir() / saved.name)).size(), 4u);
 }
 
 TEST_F(BackupTest, RestoreTakesOnlySafeAttachmentsAndChecksTheDocument) {
-  ASSERT_TRUE(store_.save(kOtherDoc));
+  ASSERT_OK(store_.save(kOtherDoc));
   writeFile(store_.attDir() / "existing.jpg", "mine");
   std::string zip = craftZip({
       {"orbela-data.json", "{\"company\":{},\"items\":[\"old\"]}"},
@@ -202,7 +191,7 @@ TEST_F(BackupTest, RestoreTakesOnlySafeAttachmentsAndChecksTheDocument) {
   zip.replace(zip.rfind("orbela-data.jso2"), 16, "orbela-data.json");
   ASSERT_TRUE(patchDeclaredSize(&zip, "attachments/liar.jpg", 10));
   RestoreResult r;
-  ASSERT_TRUE(restoreZipFile(store_, putZip(zip), &r));
+  ASSERT_OK(restoreZipFile(store_, putZip(zip), &r));
   EXPECT_EQ(r.attachments, 2);  // good.jpg, and existing.jpg left as it was
   EXPECT_EQ(r.size, static_cast<int64_t>(std::string(kDoc).size()));
   EXPECT_EQ(store_.load(), kDoc);
@@ -220,7 +209,7 @@ TEST_F(BackupTest, RestoreTakesOnlySafeAttachmentsAndChecksTheDocument) {
 }
 
 TEST_F(BackupTest, RefusedRestoresChangeNothing) {
-  ASSERT_TRUE(store_.save(kOtherDoc));
+  ASSERT_OK(store_.save(kOtherDoc));
   struct Case {
     std::string label;
     std::string zip;
@@ -260,7 +249,7 @@ TEST_F(BackupTest, JsonRestoreValidatesLikeASaveAndKeepsThePreviousDocument) {
       {"{\"company\":{},\"itemz\":[]}", "not a orbela backup"},
       {kDoc, ""},
   };
-  ASSERT_TRUE(store_.save(kOtherDoc));
+  ASSERT_OK(store_.save(kOtherDoc));
   for (const Case& c : cases) {
     writeFile(store_.bakDir() / "Manual-JSON-20250101-000000.JSON", c.bytes);
     RestoreResult r;
@@ -274,8 +263,8 @@ TEST_F(BackupTest, JsonRestoreValidatesLikeASaveAndKeepsThePreviousDocument) {
   }
   // Two restores within one second keep both previous documents.
   const std::time_t now = 1741335302;
-  ASSERT_TRUE(restoreData(store_, kOtherDoc, now));
-  ASSERT_TRUE(restoreData(store_, kDoc, now));
+  ASSERT_OK(restoreData(store_, kOtherDoc, now));
+  ASSERT_OK(restoreData(store_, kDoc, now));
   const std::string stem = "pre-restore-" + compactStamp(localTime(now));
   EXPECT_EQ(readFile(store_.bakDir() / (stem + ".json")), kDoc);
   EXPECT_EQ(readFile(store_.bakDir() / (stem + "-1.json")), kOtherDoc);

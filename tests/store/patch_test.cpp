@@ -4,6 +4,8 @@
 
 #include <string>
 
+#include "tests/common/test_util.h"
+
 namespace orbela::store {
 namespace {
 
@@ -123,15 +125,15 @@ const MergeCase kMergeCases[] = {
 
 void PrintTo(const MergeCase& c, std::ostream* os) { *os << c.name; }
 
-class MergeTest : public testing::TestWithParam<MergeCase> {};
+class MergeTest : public ::testing::TestWithParam<MergeCase> {};
 
 TEST_P(MergeTest, GivesTheExpectedDocumentOrError) {
   const MergeCase& c = GetParam();
   EXPECT_EQ(merge(c.stored, c.patch), c.expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, MergeTest, testing::ValuesIn(kMergeCases),
-                         [](const testing::TestParamInfo<MergeCase>& info) {
+INSTANTIATE_TEST_SUITE_P(Cases, MergeTest, ::testing::ValuesIn(kMergeCases),
+                         [](const ::testing::TestParamInfo<MergeCase>& info) {
                            std::string name = std::to_string(info.index) + "_";
                            for (const char* p = info.param.name; *p; ++p) {
                              name += std::isalnum(static_cast<unsigned char>(*p)) ? *p : '_';
@@ -177,7 +179,7 @@ TEST(ParsePatchTest, KeepsRecordTextsAndIds) {
   std::string body = R"( {"set":{"quotes":[ {"n":1.10,"id":"q\"1"} , 5 ]},"del":{"bank":["b1",""]},)"
                      R"("obj":{"prefs": 1e2 },"x":1} )";
   Patch patch;
-  ASSERT_TRUE(parsePatch(body, &patch));
+  ASSERT_OK(parsePatch(body, &patch));
   ASSERT_EQ(patch.set.at("quotes").size(), 2u);
   EXPECT_EQ(patch.set.at("quotes")[0].text, R"({"n":1.10,"id":"q\"1"})");
   EXPECT_EQ(patch.set.at("quotes")[0].id, "q\"1");

@@ -10,12 +10,11 @@
 
 #include "store/patch.h"
 #include "store/store.h"
-#include "tests/host/running_server.h"
+#include "tests/common/test_util.h"
 
 namespace orbela::store {
 namespace {
 namespace fs = std::filesystem;
-using orbela::testing::makeTempDir;
 using orbela::testing::readFile;
 using orbela::testing::writeFile;
 
@@ -75,20 +74,19 @@ std::string normalised(const Status& status, const std::string& merged) {
   return result;
 }
 
-class StorePatchTest : public ::testing::TestWithParam<Sequence> {
+// Each test opens its own Store objects on the folder, as separate writers would.
+class StorePatchTest : public orbela::testing::StoreFixtureOf<::testing::TestWithParam<Sequence>> {
  protected:
-  void SetUp() override { base_ = makeTempDir("store-patch"); }
-  void TearDown() override { fs::remove_all(base_); }
-  fs::path base_;
+  StorePatchTest() : StoreFixtureOf(false) {}
 };
 
 TEST_P(StorePatchTest, EveryPatchMergesIntoTheFileAsItIsOnDisk) {
   Store store = Store::newStore(base_);
-  ASSERT_TRUE(store.save(kStart));
+  ASSERT_OK(store.save(kStart));
   for (const Step& step : GetParam().steps) {
     SCOPED_TRACE(step.text);
     if (step.kind == Step::kSave) {
-      ASSERT_TRUE(store.save(step.text));
+      ASSERT_OK(store.save(step.text));
       continue;
     }
     if (step.kind == Step::kOutside) {
@@ -98,7 +96,7 @@ TEST_P(StorePatchTest, EveryPatchMergesIntoTheFileAsItIsOnDisk) {
     std::string onDisk = readFile(store.dataFile());
     std::string body = step.text;
     Patch patch;
-    ASSERT_TRUE(parsePatch(body, &patch));
+    ASSERT_OK(parsePatch(body, &patch));
     std::string expected;
     Status expectedStatus = Status::ok();
     if (onDisk.empty() || onDisk.find("1x") == std::string::npos) {
@@ -120,13 +118,13 @@ TEST_P(StorePatchTest, EveryPatchMergesIntoTheFileAsItIsOnDisk) {
 TEST_F(StorePatchTest, ThePatchNamesTheVersionItWentInto) {
   Store store = Store::newStore(base_);
   std::string lastSeen;
-  ASSERT_TRUE(store.save(kStart, &lastSeen));
+  ASSERT_OK(store.save(kStart, &lastSeen));
   auto patchOnce = [&](const char* text) {
     std::string body = text;
     Patch patch;
-    EXPECT_TRUE(parsePatch(body, &patch));
+    EXPECT_OK(parsePatch(body, &patch));
     Store::PatchResult result;
-    EXPECT_TRUE(store.patch(patch, &result));
+    EXPECT_OK(store.patch(patch, &result));
     const bool intoLastSeen = result.replacedRevision == lastSeen;
     EXPECT_NE(result.revision, result.replacedRevision);
     lastSeen = result.revision;
@@ -147,9 +145,9 @@ TEST_F(StorePatchTest, ThePatchNamesTheVersionItWentInto) {
   Store restarted = Store::newStore(base_);
   std::string body = change;
   Patch patch;
-  ASSERT_TRUE(parsePatch(body, &patch));
+  ASSERT_OK(parsePatch(body, &patch));
   Store::PatchResult result;
-  ASSERT_TRUE(restarted.patch(patch, &result));
+  ASSERT_OK(restarted.patch(patch, &result));
   EXPECT_NE(result.replacedRevision, lastSeen) << "after a restart";
 }
 

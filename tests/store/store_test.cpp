@@ -6,22 +6,18 @@
 #include <filesystem>
 
 #include "store/layout.h"
-#include "tests/host/running_server.h"
+#include "tests/common/test_util.h"
 
 namespace orbela::store {
 namespace {
 namespace fs = std::filesystem;
-using orbela::testing::makeTempDir;
 using orbela::testing::readFile;
 using orbela::testing::writeFile;
 
-class StoreTest : public ::testing::Test {
+// The store's folders are not made before these tests: some are about making them.
+class StoreTest : public orbela::testing::StoreFixture {
  protected:
-  void SetUp() override {
-    base_ = makeTempDir("store");
-    store_ = Store::newStore(base_);
-  }
-  void TearDown() override { fs::remove_all(base_); }
+  StoreTest() : StoreFixtureOf(false) {}
 
   std::string today() const {
     std::time_t now = std::time(nullptr);
@@ -29,9 +25,6 @@ class StoreTest : public ::testing::Test {
     localtime_r(&now, &t);
     return dailyCopyName(t.tm_year + 1900, t.tm_mon + 1, t.tm_mday);
   }
-
-  fs::path base_;
-  Store store_;
 };
 
 TEST_F(StoreTest, PathsAreAbsoluteAndNothingIsTouched) {
@@ -40,7 +33,7 @@ TEST_F(StoreTest, PathsAreAbsoluteAndNothingIsTouched) {
   EXPECT_EQ(s.dataFile().filename(), "orbela-data.json");
   EXPECT_EQ(s.bakFile().filename(), "orbela-data.json.bak");
   EXPECT_FALSE(fs::exists(base_ / "data"));
-  ASSERT_TRUE(store_.ensure());
+  ASSERT_OK(store_.ensure());
   for (const char* d : {"data", "data/backup", "data/attachments"}) {
     EXPECT_TRUE(fs::is_directory(base_ / d)) << d;
   }
@@ -77,10 +70,10 @@ TEST_F(StoreTest, WriteAcceptsOnlyOneJsonValueOfTenBytesOrMore) {
 }
 
 TEST_F(StoreTest, BakHoldsThePreviousVersionAndDailyCopyTheFirst) {
-  ASSERT_TRUE(store_.save("{\"v\":\"first\"}"));
+  ASSERT_OK(store_.save("{\"v\":\"first\"}"));
   EXPECT_FALSE(fs::exists(store_.bakFile()));
-  ASSERT_TRUE(store_.save("{\"v\":\"second\"}"));
-  ASSERT_TRUE(store_.save("{\"v\":\"third!\"}"));
+  ASSERT_OK(store_.save("{\"v\":\"second\"}"));
+  ASSERT_OK(store_.save("{\"v\":\"third!\"}"));
   EXPECT_EQ(readFile(store_.dataFile()), "{\"v\":\"third!\"}");
   EXPECT_EQ(readFile(store_.bakFile()), "{\"v\":\"second\"}");
   EXPECT_EQ(readFile(store_.bakDir() / today()), "{\"v\":\"first\"}");
@@ -94,15 +87,15 @@ TEST_F(StoreTest, BakHoldsThePreviousVersionAndDailyCopyTheFirst) {
 }
 
 TEST_F(StoreTest, LeftoverTemporaryFileIsOverwritten) {
-  ASSERT_TRUE(store_.ensure());
+  ASSERT_OK(store_.ensure());
   writeFile(store_.dataFile().string() + ".tmp", std::string(100000, 'x'));
-  ASSERT_TRUE(store_.save("{\"clean\":true}"));
+  ASSERT_OK(store_.save("{\"clean\":true}"));
   EXPECT_EQ(store_.load(), "{\"clean\":true}");
   EXPECT_FALSE(fs::exists(store_.dataFile().string() + ".tmp"));
 }
 
 TEST_F(StoreTest, FailedRenameKeepsTheDataFileAndTheNewVersionInTmp) {
-  ASSERT_TRUE(store_.save("{\"v\":\"old-one\"}"));
+  ASSERT_OK(store_.save("{\"v\":\"old-one\"}"));
   // A directory in the data file's place makes the rename fail.
   fs::remove(store_.dataFile());
   fs::create_directories(store_.dataFile() / "blocker");
@@ -112,7 +105,7 @@ TEST_F(StoreTest, FailedRenameKeepsTheDataFileAndTheNewVersionInTmp) {
 }
 
 TEST_F(StoreTest, DailyCopiesArePrunedToThirtyCountingOnlyTheirOwnNames) {
-  ASSERT_TRUE(store_.ensure());
+  ASSERT_OK(store_.ensure());
   // 31 old copies from 2001, plus files that must never count or be pruned.
   for (int day = 1; day <= 31; ++day) {
     writeFile(store_.bakDir() / dailyCopyName(2001, 1, day), "{}");
@@ -121,7 +114,7 @@ TEST_F(StoreTest, DailyCopiesArePrunedToThirtyCountingOnlyTheirOwnNames) {
   for (const char* name : others) writeFile(store_.bakDir() / name, "keep");
   fs::create_directories(store_.bakDir() / "orbela-dir.json");
 
-  ASSERT_TRUE(store_.save("{\"today\":true}"));
+  ASSERT_OK(store_.save("{\"today\":true}"));
   EXPECT_TRUE(fs::exists(store_.bakDir() / today()));
   EXPECT_FALSE(fs::exists(store_.bakDir() / dailyCopyName(2001, 1, 1)));
   EXPECT_FALSE(fs::exists(store_.bakDir() / dailyCopyName(2001, 1, 2)));

@@ -4,7 +4,7 @@
 
 #include <cstring>
 
-#include "tests/host/running_server.h"
+#include "tests/common/test_util.h"
 
 namespace orbela::testing {
 namespace fs = std::filesystem;
@@ -18,12 +18,10 @@ uint16_t get16(const std::string& s, size_t at) {
 
 class TempPath {
  public:
-  TempPath() : dir_(makeTempDir("zip")) {}
-  ~TempPath() { fs::remove_all(dir_); }
   fs::path file() const { return dir_ / "a.zip"; }
 
  private:
-  fs::path dir_;
+  TempDir dir_{"zip"};
 };
 
 }  // namespace

@@ -5,7 +5,7 @@
 
 #include "store/zip_reader.h"
 #include "store/zip_writer.h"
-#include "tests/host/running_server.h"
+#include "tests/common/test_util.h"
 #include "tests/store/zip_fixture.h"
 
 namespace orbela::store {
@@ -14,7 +14,6 @@ namespace fs = std::filesystem;
 using orbela::testing::CraftedEntry;
 using orbela::testing::craftZip;
 using orbela::testing::localHeaders;
-using orbela::testing::makeTempDir;
 using orbela::testing::patchDeclaredSize;
 using orbela::testing::readZip;
 using orbela::testing::writeFile;
@@ -80,14 +79,12 @@ TEST(ZipWriter, AFailingSinkStopsEverything) {
 
 class ZipReaderTest : public ::testing::Test {
  protected:
-  void SetUp() override { dir_ = makeTempDir("zipread"); }
-  void TearDown() override { fs::remove_all(dir_); }
   fs::path put(const std::string& bytes) {
     fs::path p = dir_ / ("z" + std::to_string(n_++) + ".zip");
     writeFile(p, bytes);
     return p;
   }
-  fs::path dir_;
+  orbela::testing::TempDir dir_{"zipread"};
   int n_ = 0;
 };
 

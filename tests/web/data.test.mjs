@@ -64,13 +64,14 @@ test('installation configuration is one place and consistent', () => {
   assert.ok(['普通', '当座', '貯蓄'].includes(cfg.company.bankType));
 });
 
-test('built-in images are SVG data URLs of the stated sizes', () => {
+test('built-in images are PNG data URLs of the stated sizes', () => {
   for (const [name, w, h] of [['BUILTIN_LOGO', 560, 340], ['BUILTIN_SEAL', 240, 240], ['BUILTIN_STAFF_SEAL', 260, 260]]) {
     const url = f(name);
-    assert.match(url, /^data:image\/svg\+xml;charset=utf-8,/);
-    const svg = decodeURIComponent(url.slice(url.indexOf(',') + 1));
-    assert.match(svg, new RegExp(`^<svg xmlns="http://www.w3.org/2000/svg" width="${w}" height="${h}"`));
-    assert.ok(url.length > 20, 'longer than the 20-character "empty" threshold');
+    assert.match(url, /^data:image\/png;base64,[A-Za-z0-9+/]+=*$/);
+    const png = Buffer.from(url.slice(url.indexOf(',') + 1), 'base64');
+    assert.deepEqual([...png.subarray(0, 8)], [0x89, 0x50, 0x4e, 0x47, 0x0d, 0x0a, 0x1a, 0x0a], `${name}: PNG signature`);
+    assert.equal(png.toString('latin1', 12, 16), 'IHDR');
+    assert.deepEqual([png.readUInt32BE(16), png.readUInt32BE(20)], [w, h], name);
   }
 });
 

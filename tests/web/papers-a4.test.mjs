@@ -171,3 +171,14 @@ test('titles and meta rows of the three A4 papers', () => {
   }
   assert.ok(paper('delivery', (d, r) => { r.due = ''; }).includes('<tr><th>納品日</th><td>2026年4月1日</td></tr>'));
 });
+
+test('a representative stored with the title prints the title once, on every paper that names the representative', () => {
+  const titled = (d) => { d.company.rep = '代表取締役　山田 太郎'; };
+  const quote = textOf(paper('quote', titled));
+  const invoice = textOf(paper('invoice', titled));
+  for (const t of [quote, invoice]) {
+    assert.ok(t.includes('代表取締役：山田 太郎'), t);
+    assert.ok(!t.includes('代表取締役：代表取締役') && !t.includes('代表取締役　代表取締役'));
+  }
+  assert.ok(quote.includes('代表取締役　山田 太郎'), 'the remarks page');
+});

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -57,7 +58,8 @@ TEST(Window, ShowsTheServedPageAndClosingEndsTheProcess) {
   if (std::system("command -v Xvfb >/dev/null 2>&1") != 0) GTEST_SKIP() << "Xvfb is not installed";
   fs::path dir = makeTempDir("window");
   const std::string display = ":" + std::to_string(90 + (::getpid() % 9));
-  pid_t xvfb = spawn({"Xvfb", display, "-screen", "0", "1600x1100x24", "-nolisten", "tcp"}, {},
+  // Smaller than the window's wanted 1400 x 950: a laptop's screen.
+  pid_t xvfb = spawn({"Xvfb", display, "-screen", "0", "1280x800x24", "-nolisten", "tcp"}, {},
                      dir / "xvfb.log");
   void* d = nullptr;
   for (int i = 0; i < 100 && !d; ++i) {
@@ -76,7 +78,14 @@ TEST(Window, ShowsTheServedPageAndClosingEndsTheProcess) {
     w = x11::findByTitle(d, kTitle);
   }
   ASSERT_NE(w, 0u) << readFile(dir / "app.log");
-  EXPECT_EQ(x11::size(d, w), std::make_pair(1400, 950));
+  // The window fits the screen: as large as it allows, up to 1400 x 950, and on it.
+  auto [screenW, screenH] = x11::screenSize(d);
+  EXPECT_EQ(x11::size(d, w), std::make_pair(std::min(1400, screenW), std::min(950, screenH)));
+  auto [x, y] = x11::position(d, w);
+  EXPECT_GE(x, 0);
+  EXPECT_GE(y, 0);
+  EXPECT_LE(x + x11::size(d, w).first, screenW);
+  EXPECT_LE(y + x11::size(d, w).second, screenH);
 
   // Wait until the web view has drawn the served page: a blank view is one
   // flat colour, the page has a logo and text.

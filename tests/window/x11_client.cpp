@@ -47,7 +47,14 @@ void requestCloseImpl(Display* d, Window w) {
 
 }  // namespace
 
-void* open(const std::string& display) { return XOpenDisplay(display.c_str()); }
+// Xlib's own handler ends the process on an error (a window gone between two
+// calls), which would leave the virtual X server and the program running.
+static int ignoreXError(Display*, XErrorEvent*) { return 0; }
+
+void* open(const std::string& display) {
+  XSetErrorHandler(ignoreXError);
+  return XOpenDisplay(display.c_str());
+}
 void close(void* d) { XCloseDisplay(static_cast<Display*>(d)); }
 
 unsigned long findByTitle(void* d, const std::string& title) {
@@ -59,6 +66,19 @@ std::pair<int, int> size(void* d, unsigned long w) {
   XWindowAttributes attrs;
   XGetWindowAttributes(static_cast<Display*>(d), w, &attrs);
   return {attrs.width, attrs.height};
+}
+
+std::pair<int, int> position(void* d, unsigned long w) {
+  auto* dpy = static_cast<Display*>(d);
+  int x = 0, y = 0;
+  Window child;
+  XTranslateCoordinates(dpy, w, DefaultRootWindow(dpy), 0, 0, &x, &y, &child);
+  return {x, y};
+}
+
+std::pair<int, int> screenSize(void* d) {
+  auto* dpy = static_cast<Display*>(d);
+  return {DisplayWidth(dpy, DefaultScreen(dpy)), DisplayHeight(dpy, DefaultScreen(dpy))};
 }
 
 void requestClose(void* d, unsigned long w) { requestCloseImpl(static_cast<Display*>(d), w); }

@@ -73,7 +73,7 @@ function onPageClick(e) {
     return;
   }
   if (!Object.prototype.hasOwnProperty.call(ACTIONS, name)) return;
-  ACTIONS[name](el.getAttribute('data-id') || '', el.getAttribute('data-val') || '', el);
+  runAction(name, ACTIONS[name], [el.getAttribute('data-id') || '', el.getAttribute('data-val') || '', el]);
 }
 
 const FILTER_TIMERS = {};
@@ -116,6 +116,7 @@ function onFocusIn(e) {
 
 /** Binds the page's listeners once. */
 function bindShell() {
+  bindErrorReports();
   document.addEventListener('click', onPageClick);
   document.addEventListener('input', (e) => {
     const el = /** @type {any} */ (e.target);

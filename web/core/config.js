@@ -10,7 +10,7 @@
  *   supersededEnName: string,
  *   initialAdminPassHash: string,
  *   passHashIterations: number,
- *   fontCssUrl: string,
+ *   fontCss: Record<string, string>,
  *   listRows: number,
  *   maxAmount: number
  * }} */
@@ -20,7 +20,7 @@ const OB_CONFIG = Object.freeze({
   company: Object.freeze({
     name: 'ORBELA株式会社',
     enName: 'ORBELA CO., LTD.',
-    rep: '代表取締役　織部 蓮',
+    rep: '織部 蓮',
     staff: '営業部　白石 奏',
     zip: '108-0099',
     address: '東京都港区芝浦九丁目9番9号 オルベラビル3F',
@@ -50,9 +50,10 @@ const OB_CONFIG = Object.freeze({
   // phone stays well under a second. Stored hashes carry their own count; a
   // sign-in with fewer rounds re-hashes the password with this one.
   passHashIterations: 100000,
-  // Web-font stylesheet for Noto Sans JP / SC; the page falls back to local
-  // Japanese fonts without it.
-  fontCssUrl: 'https://fonts.googleapis.com/css2?family=Noto+Sans+JP:wght@400;500;700&family=Noto+Sans+SC:wght@400;500;700&display=swap',
+  // The page's own font stylesheets, served by the host from its own origin: the
+  // Japanese one (Noto Sans JP) always, the others for their interface language.
+  // A page opened on its own uses the device's fonts instead.
+  fontCss: Object.freeze({ ja: '/fonts/fonts.css', zh: '/fonts/fonts-sc.css', ko: '/fonts/fonts-kr.css' }),
   // Rows a document list draws at first and adds with each "さらに…件を表示": a phone
   // stays quick with years of documents. Keep it above the batch PDF's 60 documents,
   // so that a batch always holds exactly the rows on the screen.

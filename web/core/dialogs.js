@@ -4,12 +4,12 @@
 const TOAST_FADE_MS = 2400;
 const TOAST_REMOVE_MS = 2800;
 
-/** A short message at the bottom centre; type "ok" (green), "err" (red) or none. */
+/** A short message at the bottom centre; type "ok" (green), "err" (red), "warn" (amber) or none. */
 function toast(msg, type) {
   const wrap = document.getElementById('toastWrap');
   if (!wrap) return;
   const el = document.createElement('div');
-  el.className = 'toast' + (type === 'ok' || type === 'err' ? ' ' + type : '');
+  el.className = 'toast' + (type === 'ok' || type === 'err' || type === 'warn' ? ' ' + type : '');
   el.textContent = LANG === 'ja' ? String(msg) : toastText(String(msg));
   wrap.appendChild(el);
   setTimeout(() => el.classList.add('out'), TOAST_FADE_MS);

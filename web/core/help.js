@@ -57,7 +57,7 @@ function helpBodyHTML(g) {
 /** The help dialog in the interface language. */
 function openHelp() {
   const g = HELP_GUIDE[LANG === 'zh' || LANG === 'en' ? LANG : 'ja'];
-  const close = LANG === 'en' ? 'Got it' : '知道了';
+  const close = { en: 'Got it', zh: '知道了' }[LANG] || '閉じる';
   const box = showModal('<div class="modal wide" role="dialog" style="max-width:700px">' + modalHead(g.title) +
     '<div class="modal-body">' + helpBodyHTML(g) + '</div>' +
     '<div class="modal-foot"><span class="spacer"></span><button type="button" class="btn primary" data-act="closeModal">' +

@@ -114,6 +114,8 @@ function applyLang() {
 function markPageLang() {
   document.documentElement.lang = HTML_LANG[LANG] || 'ja';
   document.title = DOC_TITLE[LANG] || DOC_TITLE.ja;
+  linkWebFonts();
+  paintVersionTitle();
 }
 
 /** The language stored in the document, when it is one of ours; Japanese otherwise. */

@@ -61,8 +61,9 @@ function checkHealthNow() {
   if (!IS_SERVER || HEALTH_BUSY) return Promise.resolve();
   HEALTH_BUSY = true;
   return fetchJSON(withT('/api/health'), FETCH_TIMEOUT_MS).then(
-    () => {
+    (h) => {
       HEALTH_BUSY = false;
+      noteServerVersion(h && h.version);
       setOffline(false);
       return autoResendPending(false);
     },

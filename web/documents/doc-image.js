@@ -63,6 +63,7 @@ async function withPapers(key, draw) {
     const papers = /** @type {HTMLElement[]} */ (Array.from(holder.querySelectorAll('.paper')));
     if (!papers.length) return null;
     await awaitImages(holder);
+    await fontsSettled(holder);
     await new Promise((r) => setTimeout(r, IMAGE_SETTLE_MS));
     return await draw(papers);
   } finally {

@@ -7,12 +7,28 @@ const PICKER_RATES = Object.freeze([['', 'すべて'], ['10', '10%'], ['8', '8%�
 /** The picker's filters; reset each time it opens. */
 var PICKER = { q: '', cat: '', rate: '' };
 
+/**
+ * The items' search texts, normalised once per opening of the picker rather than on
+ * every keystroke: [item, text] in stored order. Null until built, just after opening.
+ * @type {[any, string][] | null}
+ */
+var PICKER_TEXTS = null;
+
+function pickerTexts() {
+  if (!PICKER_TEXTS) {
+    PICKER_TEXTS = coll('items').filter((it) => it && it.id)
+      .map((it) => [it, norm([it.code, it.name, it.spec, it.cat].map((v) => (v == null ? '' : v)).join(' '))]);
+  }
+  return PICKER_TEXTS;
+}
+
 /** The items that match the filters, in stored order. */
 function pickerMatches() {
-  return coll('items').filter((it) => it && it.id &&
-    matchQ([it.code, it.name, it.spec, it.cat].map((v) => (v == null ? '' : v)).join(' '), PICKER.q) &&
-    (!PICKER.cat || it.cat === PICKER.cat) &&
-    (!PICKER.rate || String(it.rate == null ? 10 : it.rate) === PICKER.rate));
+  const q = norm(PICKER.q);
+  const keep = (it) => (!PICKER.cat || it.cat === PICKER.cat) &&
+    (!PICKER.rate || String(it.rate == null ? 10 : it.rate) === PICKER.rate);
+  if (!q) return coll('items').filter((it) => it && it.id && keep(it));
+  return pickerTexts().filter(([it, text]) => text.includes(q) && keep(it)).map(([it]) => it);
 }
 
 function pickerRowHTML(it, customerId) {
@@ -21,7 +37,8 @@ function pickerRowHTML(it, customerId) {
   const rate = Number(it.rate == null ? 10 : it.rate);
   return '<tr><td><b>' + esc(it.name) + '</b>' + (it.spec ? '<div class="pk-spec">' + esc(it.spec) + '</div>' : '') + '</td>' +
     '<td>' + esc(it.cat || '') + '</td>' +
-    '<td class="r">' + yen(itemPriceFor(it.id, customerId)) + (remembered ? '<div class="pk-memo">実績単価</div>' : '') + '</td>' +
+    // The same price itemPriceFor gives, read from the row's own record: no look-up per row.
+    '<td class="r">' + yen(parseNum(remembered ? prices[customerId] : it.price)) + (remembered ? '<div class="pk-memo">実績単価</div>' : '') + '</td>' +
     '<td>' + (rate === 0 ? '非課税' : esc(String(rate)) + '%') + '</td>' +
     `<td><button type="button" class="btn sm primary" data-act="pickItemToEditor" data-id="${esc(it.id)}">追加</button></td></tr>`;
 }
@@ -47,7 +64,7 @@ function pickerFilter(key, value) {
 }
 
 function pickerFiltersHTML() {
-  const cats = editorItemCats().map((c) => `<option value="${esc(c)}">${esc(c)}</option>`).join('');
+  const cats = itemCats().map((c) => `<option value="${esc(c)}">${esc(c)}</option>`).join('');
   const rates = PICKER_RATES.map(([v, l]) => `<option value="${v}">${l}</option>`).join('');
   return '<div class="pk-filters">' +
     '<label>キーワード<input type="text" data-pk="q" placeholder="商品名・仕様・分類"></label>' +
@@ -58,6 +75,8 @@ function pickerFiltersHTML() {
 /** The item search dialog of the editor. */
 function openItemPicker() {
   PICKER = { q: '', cat: '', rate: '' };
+  PICKER_TEXTS = null;
+  setTimeout(pickerTexts, 0); // ready before the first keystroke, without delaying the dialog
   openForm({
     title: '商品を検索して明細に追加',
     wide: true,

@@ -74,18 +74,10 @@ function tplSelectHTML() {
     '</select>';
 }
 
-/** Item categories in their list order (the settings keep the list in the document). */
-function editorItemCats() {
-  const own = pageFn('itemCats');
-  if (own) return own();
-  const list = S && S.cats && Array.isArray(S.cats.item) && S.cats.item.length ? S.cats.item : DEFAULT_ITEM_CATS;
-  return list.slice();
-}
-
 /** One option group per category in list order; categories outside the list follow. */
 function itemSelectHTML() {
   const items = coll('items').filter((it) => it && it.id);
-  const cats = editorItemCats();
+  const cats = itemCats();
   for (const it of items) if (!cats.includes(it.cat || 'その他')) cats.push(it.cat || 'その他');
   const groups = cats.map((cat) => {
     const mine = items.filter((it) => (it.cat || 'その他') === cat);

@@ -10,7 +10,7 @@ function quoteTableRows(lineCount, hasNote) {
 /** The remarks page of a quotation. */
 function quoteNotesPaper(q, party, total) {
   const co = paperCompany();
-  const rep = paperText(co.rep);
+  const rep = repName(co.rep);
   const tel = paperText(co.tel);
   return '<div class="paper paper--notes">' +
     '<div class="notes-head"><div class="notes-title">注意事項・備考</div>' +

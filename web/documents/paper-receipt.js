@@ -34,7 +34,7 @@ function receiptSenderLines(co, staffSeal) {
   const staff = paperText(co.staff);
   return labelLines([
     ['住所：', paperText(co.address) || paperText(co.zip) ? companyAddress(co) : ''],
-    ['代表取締役：', esc(paperText(co.rep))],
+    ['代表取締役：', esc(repName(co.rep))],
     ['電話番号：', esc(paperText(co.tel))],
     ['登録番号：', esc(paperText(co.regNo))],
     ['担当者：', staff ? `<span class="rc-staff">${esc(staff)}${staffSeal}</span>` : ''],

@@ -8,6 +8,15 @@ function paperText(v) {
   return v == null ? '' : String(v).trim();
 }
 
+/**
+ * The representative's name for a line that already says 代表取締役: a profile that
+ * holds the title with the name (as earlier installations shipped it) would print
+ * the title twice.
+ */
+function repName(rep) {
+  return paperText(rep).replace(/^代表取締役[\s:：]*/, '');
+}
+
 /** Escaped text with its line breaks kept. */
 function escLines(v) {
   return esc(v == null ? '' : String(v).replace(/\r\n?/g, '\n')).replace(/\n/g, '<br>');
@@ -82,7 +91,7 @@ function coBlockHTML() {
   const en = paperText(co.enName);
   const lines = labelLines([
     ['住所：', paperText(co.address) || paperText(co.zip) ? companyAddress(co) : ''],
-    ['代表取締役：', esc(paperText(co.rep))],
+    ['代表取締役：', esc(repName(co.rep))],
     ['電話番号：', esc(paperText(co.tel))],
     ['登録番号：', esc(paperText(co.regNo))],
     ['携帯：', esc(paperText(co.mobile))],

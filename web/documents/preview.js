@@ -103,7 +103,8 @@ function printDocKey(key) {
   const root = document.getElementById('printRoot');
   if (root) root.innerHTML = html;
   window.addEventListener('afterprint', afterPrint, { once: true });
-  setTimeout(() => window.print(), PRINT_DELAY_MS);
+  // The paper's Japanese glyphs must have arrived before the print dialog takes the page.
+  setTimeout(() => { fontsSettled(root).then(() => window.print()); }, PRINT_DELAY_MS);
 }
 
 Object.assign(ACTIONS, {

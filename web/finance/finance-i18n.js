@@ -125,3 +125,16 @@ i18nRuleRows([
   [/^10% ([\d,-]+)／8% ([\d,-]+)$/, null, '10% $1 / 8% $2', null, null],
   [/^税抜売上 ([\d,-]+)円$/, '税前销售 $1 日元', 'Net sales ¥$1', '세전 매출 $1엔', 'Doanh thu chưa thuế ¥$1'],
 ]);
+
+/** An account name as the dictionary has it in the current language. */
+function trAccount(name) {
+  return (I18N[LANG] && I18N[LANG].get(name)) || name;
+}
+
+// Texts made of the derived vouchers' parts: the payment memo, the narrow preview cards.
+i18nRows([['行', '行', 'rows', '행', 'dòng']]);
+i18nRuleRows([
+  [/^入金　(.*)$/, '收款　$1', 'Payment  $1', '입금　$1', 'Thu tiền  $1'],
+  [/^借）(.+)　(¥[\d,-]+)$/, (a, m) => `借）${trAccount(a)}　${m}`, (a, m) => `Dr) ${trAccount(a)}  ${m}`, (a, m) => `차) ${trAccount(a)}　${m}`, (a, m) => `Nợ) ${trAccount(a)}  ${m}`],
+  [/^貸）(.+)　(¥[\d,-]+)$/, (a, m) => `贷）${trAccount(a)}　${m}`, (a, m) => `Cr) ${trAccount(a)}  ${m}`, (a, m) => `대) ${trAccount(a)}　${m}`, (a, m) => `Có) ${trAccount(a)}  ${m}`],
+]);

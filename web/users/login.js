@@ -73,9 +73,36 @@ function doLogin() {
   hideLogin();
   logAct('login', 'ログイン（' + user.name + '／' + roleLabel(user) + '）');
   toast('ようこそ ' + user.name + ' さん', 'ok');
-  if (!location.hash || location.hash === '#' || location.hash === '#/') location.hash = '#/dashboard';
+  const goesHome = !location.hash || location.hash === '#' || location.hash === '#/';
+  if (goesHome) location.hash = '#/dashboard';
   render();
+  if (usesShippedPassword(user, password)) {
+    // A route change closes every dialog: the question waits for it.
+    if (goesHome) window.addEventListener('hashchange', () => askShippedPasswordChange(), { once: true });
+    else askShippedPasswordChange();
+  }
   setTimeout(offerPendingAtBoot, PENDING_AFTER_LOGIN_MS);
+}
+
+/**
+ * True for an administrator who signed in with the password every installation
+ * ships with (web/core/config.js): anyone who read the README could sign in too.
+ */
+function usesShippedPassword(user, password) {
+  if (!isAdmin(user)) return false;
+  const shipped = OB_CONFIG.initialAdminPassHash;
+  return user.passHash === shipped || verifyPassword(password, shipped);
+}
+
+/** Asks to change the shipped password now; the settings screen holds the form. */
+function askShippedPasswordChange() {
+  confirmModal('初期パスワードの変更',
+    '<p>' + esc('初期パスワードのままログインしています。この端末以外からも同じパスワードでログインできてしまうため、今すぐ変更してください。') + '</p>',
+    () => {
+      go('settings');
+      const card = document.getElementById('pwCard');
+      if (card) card.scrollIntoView({ block: 'center' });
+    }, 'パスワードを変更する', 'primary');
 }
 
 function doLogout() {

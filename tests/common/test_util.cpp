@@ -1,0 +1,44 @@
+#include "tests/common/test_util.h"
+
+#include <stdlib.h>
+
+#include <fstream>
+#include <sstream>
+#include <vector>
+
+namespace orbela::testing {
+namespace fs = std::filesystem;
+
+::testing::AssertionResult statusIsOk(const char* expr, const Status& st) {
+  if (st.isOk()) return ::testing::AssertionSuccess();
+  return ::testing::AssertionFailure() << expr << " failed: " << st.message();
+}
+
+fs::path makeTempDir(const std::string& tag) {
+  std::string pattern = (fs::temp_directory_path() / ("orbela-" + tag + "-XXXXXX")).string();
+  std::vector<char> buf(pattern.begin(), pattern.end());
+  buf.push_back('\0');
+  if (!::mkdtemp(buf.data())) return {};
+  return fs::path(buf.data());
+}
+
+std::string readFile(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+void writeFile(const fs::path& path, const std::string& bytes) {
+  fs::create_directories(path.parent_path());
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out << bytes;
+}
+
+TempDir::~TempDir() {
+  if (path_.empty()) return;
+  std::error_code ec;
+  fs::remove_all(path_, ec);
+}
+
+}  // namespace orbela::testing
