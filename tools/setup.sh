@@ -11,7 +11,7 @@ APT_PACKAGES=(
   libgtest-dev libbenchmark-dev dbus-daemon
   nodejs npm
   chromium xvfb xauth imagemagick libx11-dev
-  qpdf poppler-utils zip unzip curl
+  qpdf poppler-utils zip unzip curl zbar-tools
   fonts-noto-cjk python3
 )
 

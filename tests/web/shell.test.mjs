@@ -39,7 +39,10 @@ test('audit entries: defaults, the system user, and at most 5,000 kept', () => {
   let log = plain(page.run('S.auditLog'));
   assert.equal(log.length, 1);
   assert.match(log[0].id, /^al_/);
-  assert.deepEqual({ ...log[0], id: '' }, { id: '', at: new Date(2026, 3, 15, 10).toISOString(), user: 'system', kind: 'update', msg: 'first' });
+  const { prev, hash, ...fields } = log[0];
+  assert.deepEqual({ ...fields, id: '' }, { id: '', at: new Date(2026, 3, 15, 10).toISOString(), user: 'system', kind: 'update', msg: 'first' });
+  assert.equal(prev, '');
+  assert.match(hash, /^[0-9a-f]{64}$/);
 
   page.run('S.auditLog = Array.from({ length: 5000 }, (_, i) => ({ id: "old" + i }))');
   logAct('create', 'newest');

@@ -29,15 +29,76 @@ function logAct(kind, msg) {
     if (!S) return;
     if (!Array.isArray(S.auditLog)) S.auditLog = [];
     const user = signedInUser();
-    S.auditLog.push({
+    const entry = {
       id: uid('al'),
       at: nowStamp(),
       user: (user && user.name) || 'system',
       kind: String(kind || 'update'),
       msg: msg == null ? '' : String(msg),
-    });
-    if (S.auditLog.length > AUDIT_MAX) S.auditLog.splice(0, S.auditLog.length - AUDIT_MAX);
+      prev: lastAuditHash(),
+    };
+    entry.hash = auditHash(entry);
+    S.auditLog.push(entry);
+    if (S.auditLog.length > AUDIT_MAX) foldOldestAudit(S.auditLog.length - AUDIT_MAX);
   } catch {
     // An audit entry is never worth failing the operation for.
   }
+}
+
+// Chained entries: each carries the hash of the entry before it and a hash over that
+// and its own fields, so an edited entry no longer matches its hash and a removed one
+// leaves its successor pointing at nothing. Entries folded away at the cap leave the
+// hashes their successors point at in meta.auditCheckpoint.
+
+/** The hash of an entry's previous hash and its own fields. */
+function auditHash(e) {
+  return sha256Hex([e.prev || '', e.id, e.at, e.user, e.kind, e.msg].map((v) => String(v == null ? '' : v)).join('\n'));
+}
+
+function lastAuditHash() {
+  for (let i = S.auditLog.length - 1; i >= 0; i--) {
+    const e = S.auditLog[i];
+    if (e && typeof e.hash === 'string') return e.hash;
+  }
+  const cp = S.meta && Array.isArray(S.meta.auditCheckpoint) ? S.meta.auditCheckpoint : [];
+  return cp.length ? cp[cp.length - 1] : '';
+}
+
+/** Removes the n oldest entries, keeping the hashes that the remaining entries point at. */
+function foldOldestAudit(n) {
+  const gone = S.auditLog.splice(0, n);
+  const goneHashes = new Set(gone.map((e) => e && e.hash).filter(Boolean));
+  const old = S.meta && Array.isArray(S.meta.auditCheckpoint) ? S.meta.auditCheckpoint : [];
+  const keep = new Set();
+  for (const e of S.auditLog) {
+    if (e && e.prev && (goneHashes.has(e.prev) || old.includes(e.prev))) keep.add(e.prev);
+  }
+  if (!S.meta || typeof S.meta !== 'object') S.meta = {};
+  S.meta.auditCheckpoint = [...keep];
+}
+
+/**
+ * Whether the chain holds: the entries whose hash no longer matches (edited) and those
+ * whose predecessor is missing (an entry before them removed). Entries of two devices
+ * written at the same time may share a predecessor; that is no fault.
+ */
+function auditChainState() {
+  const log = Array.isArray(S && S.auditLog) ? S.auditLog : [];
+  const known = new Set(S && S.meta && Array.isArray(S.meta.auditCheckpoint) ? S.meta.auditCheckpoint : []);
+  for (const e of log) if (e && typeof e.hash === 'string') known.add(e.hash);
+  let edited = 0;
+  let removed = 0;
+  let unchained = 0;
+  let chained = 0;
+  for (const e of log) {
+    if (!e || typeof e.hash !== 'string') {
+      // Entries from before the chain are only a fault after the first chained one.
+      if (chained) unchained++;
+      continue;
+    }
+    chained++;
+    if (auditHash(e) !== e.hash) edited++;
+    else if (e.prev && !known.has(e.prev)) removed++;
+  }
+  return { chained, edited, removed: removed + unchained, intact: !edited && !removed && !unchained };
 }
