@@ -117,7 +117,7 @@ describe('sync faults', { skip, timeout: 300000 }, () => {
   });
 
   test('a damaged data file shows what is wrong and the way out, without reloading; a restore mends it', async () => {
-    const manual = await fetch(env.host.at('/api/backup-save?kind=json'), { method: 'POST', body: '{}' });
+    const manual = await fetch(env.host.at('/api/backup-save?kind=json'), { method: 'POST', headers: { 'Content-Type': 'application/json' }, body: '{}' });
     assert.equal(manual.status, 200);
     const good = readFileSync(dataFile(), 'utf8');
     const [device] = await env.devices(1, null);
@@ -146,7 +146,7 @@ describe('sync faults', { skip, timeout: 300000 }, () => {
   test('records that migration changed reach the host with the first save', async () => {
     const doc = await stored(env.host);
     doc.items[0].unit = 'pcs'; // an older interface wrote the translated unit back
-    assert.equal((await fetch(env.host.at('/api/save'), { method: 'POST', body: JSON.stringify(doc) })).status, 200);
+    assert.equal((await fetch(env.host.at('/api/save'), { method: 'POST', headers: { 'Content-Type': 'application/json' }, body: JSON.stringify(doc) })).status, 200);
     const [a] = await open(1);
     assert.equal(await a.evaluate(() => S.items[0].unit), '個');
     assert.equal(await a.evaluate(() => { S.customers[1].tel = '03-1111-2222'; return save(); }), true);
