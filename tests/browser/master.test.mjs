@@ -151,7 +151,8 @@ describe('customers and items', { skip, timeout: 240000 }, () => {
     await page.click('.ed-tools [data-act=openItemPicker]');
     await page.selectOption('[data-pk=cat]', '防犯設備');
     await page.waitForFunction(() => document.querySelectorAll('#pickerList tbody tr').length === 1);
-    const row = await page.innerText('#pickerList tbody tr');
+    // The text, not innerText: rows off screen are laid out only when scrolled to.
+    const row = await page.textContent('#pickerList tbody tr');
     assert.match(row, /¥150,000\s*実績単価/);
     await page.click('#pickerList [data-act=pickItemToEditor]');
     assert.equal((await lastToast(page)).text, '「防犯フィルム」を明細に追加しました');
@@ -197,7 +198,7 @@ describe('customers and items', { skip, timeout: 240000 }, () => {
     await page.waitForSelector('.cp-card');
     assert.equal(await page.textContent('.page-head h1'), 'ゼット' + XSS);
     assert.match(await page.textContent('.page-head .sub'), /C-005　御中　★ お気に入り/);
-    assert.ok((await page.innerText('#content')).includes(XSS));
+    assert.ok((await page.textContent('#content')).includes(XSS));
     await page.evaluate(() => ACTIONS.newInvoice('cz'));
     await page.waitForSelector('.editor');
     await page.fill('#edLines [data-ln="0"][data-key="name"]', '点検');
