@@ -116,7 +116,7 @@ function save() {
 }
 
 function saveLocal() {
-  localStorage.setItem(STORE_KEY, JSON.stringify(S));
+  storeLocalDocument(JSON.stringify(S));
   const snapshot = pageFn('autoSnapshot');
   if (snapshot) {
     try {
@@ -126,6 +126,23 @@ function saveLocal() {
     }
   }
   return true;
+}
+
+/**
+ * Writes the document to this browser's storage. A full storage first gives up the
+ * oldest daily snapshots, one at a time: the document never loses its place to a
+ * copy of itself. Throws when it still does not fit.
+ */
+function storeLocalDocument(text) {
+  const dropOldest = pageFn('dropOldestSnapshot');
+  for (;;) {
+    try {
+      localStorage.setItem(STORE_KEY, text);
+      return;
+    } catch (e) {
+      if (!dropOldest || !dropOldest()) throw e;
+    }
+  }
 }
 
 /** The whole document to /api/save: when the host has none yet, or no base to patch from. */
