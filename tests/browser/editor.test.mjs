@@ -226,7 +226,8 @@ describe('document editor', { skip, timeout: 240000 }, () => {
     await page.waitForSelector('.editor');
     await page.click('.ed-tools [data-act=openItemPicker]');
     await page.fill('[data-pk=q]', item.code);
-    const row = await page.$$eval('.pk-table tbody tr', (rs) => rs.map((r) => r.innerText));
+    // textContent: picker rows off screen are laid out only when scrolled to, and innerText reads them empty.
+    const row = await page.$$eval('.pk-table tbody tr', (rs) => rs.map((r) => r.textContent));
     assert.equal(row.length, 1);
     assert.match(row[0], /¥150,000\s*実績単価/);
     assert.match(await page.textContent('.pk-count'), /^1件（最大60件表示）$/);
