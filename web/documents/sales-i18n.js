@@ -40,7 +40,7 @@ i18nRows([
   ['定型見積テンプレート', '固定报价模板', 'Quotation templates', '정형 견적 템플릿', 'Mẫu báo giá'],
   ['過去に作成した実績見積の品目・仕様・注意事項をそのまま読み込みます。読み込み後に金額・数量を調整してください。',
     '直接载入以往实际报价的品目、规格和注意事项。载入后请调整金额和数量。',
-    'Loads the items, specifications and notes of past worked quotations as they are. Adjust prices and quantities afterwards.',
+    'Loads the items, item details and notes of past worked quotations as they are. Adjust prices and quantities afterwards.',
     '과거에 작성한 실적 견적의 품목·사양·주의사항을 그대로 불러옵니다. 불러온 뒤 금액·수량을 조정해 주세요.',
     'Nạp nguyên hạng mục, quy cách và lưu ý của các báo giá thực tế trước đây. Sau đó hãy điều chỉnh giá và số lượng.'],
   ['この雛形で作成', '用此模板创建', 'Use this template', '이 템플릿으로 작성', 'Tạo từ mẫu này'],
