@@ -7,14 +7,6 @@ function csvFileDate() {
   return today().replace(/-/g, '');
 }
 
-/** A page function's label, or the fallback while the screen that owns it is not in the page. */
-function pageLabel(fnName, arg, fallback) {
-  const f = pageFn(fnName);
-  if (!f) return fallback;
-  const r = f(arg);
-  return r && typeof r === 'object' ? r.label : r;
-}
-
 function csvQuotes() {
   const names = customerNames();
   const rows = [['見積番号', '発行日', '有効期限', '得意先', '件名', '税抜金額', '消費税', '合計', '状態']];
@@ -90,38 +82,25 @@ function csvStock() {
   return rows;
 }
 
-const STOCK_TYPE_LABELS = Object.freeze({ in: '入庫', out: '出庫', adj: '棚卸調整' });
-
 function csvStockMoves() {
   const moves = coll('stockMoves').filter(Boolean);
   // A stable sort keeps the stored order of the moves of one day.
   const sorted = moves.slice().sort((a, b) => String(a.date || '').localeCompare(String(b.date || '')));
   const rows = [['日付', '種別', '品名', '数量', '残', '摘要', '参照']];
   for (const m of sorted) {
-    const label = pageLabel('stockLabel', m.type, STOCK_TYPE_LABELS[m.type] || 'その他');
-    rows.push([m.date, label, m.name, parseNum(m.qty), parseNum(m.after), m.note, m.ref]);
+    rows.push([m.date, stockLabel(m.type), m.name, parseNum(m.qty), parseNum(m.after), m.note, m.ref]);
   }
   return rows;
 }
-
-const PURCHASE_STATUS_LABELS = Object.freeze({ received: '入荷済', cancel: '取消' });
 
 function csvPurchases() {
   const rows = [['発注番号', '発注日', '納期', '仕入先', '先方担当', '件名', '発注金額', '状態', '入荷日']];
   for (const p of coll('purchases')) {
     if (!p) continue;
     const snap = p.supSnap && typeof p.supSnap === 'object' ? p.supSnap : {};
-    const label = pageLabel('purStatus', p, PURCHASE_STATUS_LABELS[p.status] || '発注済');
-    rows.push([p.no, p.date, p.due, snap.name, snap.person, p.subject, docTotals(p).total, label, p.receivedDate || '']);
+    rows.push([p.no, p.date, p.due, snap.name, snap.person, p.subject, docTotals(p).total, purStatus(p).label, p.receivedDate || '']);
   }
   return rows;
-}
-
-/** Installation date plus the warranty months; "" without an installation date. */
-function csvWarrantyEnd(e) {
-  const f = pageFn('warrantyEnd');
-  if (f) return f(e);
-  return e.install ? addMonths(e.install, parseNum(e.warranty)) : '';
 }
 
 function csvEquipment() {
@@ -130,7 +109,7 @@ function csvEquipment() {
   for (const e of coll('equipment')) {
     if (!e) continue;
     rows.push([e.code, names.get(e.customerId) || '', e.site, e.cat, e.name, e.model, e.serial, parseNum(e.qty) || 1,
-      e.install, csvWarrantyEnd(e), E_STATUS[statusOf(E_STATUS, e.status)].label, e.nextCheck,
+      e.install, warrantyEnd(e), E_STATUS[statusOf(E_STATUS, e.status)].label, e.nextCheck,
       Array.isArray(e.maint) ? e.maint.length : 0]);
   }
   return rows;

@@ -180,13 +180,6 @@ function overdueInvoices(figures) {
   return out;
 }
 
-/** Warranty end of an equipment record; the equipment screen's own rule when it is in the page. */
-function reportWarrantyEnd(e) {
-  const f = pageFn('warrantyEnd');
-  if (f) return f(e);
-  return e.install ? addMonths(e.install, parseNum(e.warranty)) : '';
-}
-
 function equipmentFigures() {
   const t = today();
   /** @type {Map<string, number>} */
@@ -196,7 +189,7 @@ function equipmentFigures() {
     if (!e || e.status === 'removed') continue;
     const cat = e.cat || 'その他';
     perCat.set(cat, (perCat.get(cat) || 0) + 1);
-    const end = reportWarrantyEnd(e);
+    const end = warrantyEnd(e);
     if (end && end < t) expired.push({ e, end });
   }
   return { perCat: [...perCat.entries()].sort((a, b) => b[1] - a[1]), expired };
