@@ -27,3 +27,7 @@ if [ -f package-lock.json ]; then
     cp package-lock.json "$stamp"
   fi
 fi
+
+# The legacy import's test fixtures: PDFs written by LibreOffice Calc from table
+# documents, workbooks written by openpyxl (.xlsx) and xlwt (.xls).
+install_missing_packages libreoffice-calc-nogui python3-openpyxl python3-xlwt
