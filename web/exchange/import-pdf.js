@@ -17,6 +17,15 @@ const PDF_PATTERNS = [
 const noSpace = (/** @type {string} */ s) => s.replace(/\s+/g, '');
 
 /**
+ * Whether a space goes before a token that follows text ending at `end`: a gap wider
+ * than a third of a character, or a blank the file itself put there (a narrow space
+ * between words of one cell, such as 「LEDパネル P3.9」).
+ */
+function pdfSpaced(t, end) {
+  return t.x - end > Math.max(2, t.h * 0.32) || (!!t.sp && t.x - end > -1);
+}
+
+/**
  * Tokens into lines: a token joins the first line within 2.6 pt of its baseline; lines
  * top first, tokens left to right, a space where the gap is wider than a third of a
  * character.
@@ -41,7 +50,7 @@ function pdfGroupLines(tokens) {
     let text = '';
     let end = null;
     for (const t of l.tokens) {
-      if (end != null && t.x - end > Math.max(2, t.h * 0.32)) text += ' ';
+      if (end != null && pdfSpaced(t, end)) text += ' ';
       text += t.s;
       end = t.x + t.w;
     }
@@ -69,6 +78,41 @@ function pdfHead(doc, lines) {
   if (d && +d[2] >= 1 && +d[2] <= 12 && +d[3] >= 1 && +d[3] <= 31) doc.date = d[1] + '-' + pad(d[2]) + '-' + pad(d[3]);
 }
 
+/** Width share of a character: full-width ones take a whole em, others half of it. */
+const pdfCharWeight = (/** @type {string} */ c) => (/[\u1100-\uffff]/.test(c) ? 1 : 0.5);
+
+/**
+ * Tokens split at their blanks, each part placed by its share of the token's width:
+ * pdf.js hands neighbouring cells in one font over as one text ("数量 単位", "1 台").
+ */
+function pdfSplitTokens(tokens) {
+  const out = [];
+  for (const t of tokens) {
+    const s = String(t.s);
+    if (!/\S\s+\S/.test(s)) {
+      if (s.trim()) out.push(t);
+      continue;
+    }
+    const chars = [...s];
+    const total = chars.reduce((n, c) => n + pdfCharWeight(c), 0) || 1;
+    let at = 0;
+    let part = '';
+    let start = 0;
+    chars.forEach((c, i) => {
+      if (/\s/.test(c)) {
+        if (part) out.push({ s: part, x: t.x + (t.w * start) / total, y: t.y, w: (t.w * (at - start)) / total, h: t.h, sp: out.length > 0 });
+        part = '';
+      } else {
+        if (!part) start = at;
+        part += c;
+      }
+      at += pdfCharWeight(c);
+      if (i === chars.length - 1 && part) out.push({ s: part, x: t.x + (t.w * start) / total, y: t.y, w: (t.w * (at - start)) / total, h: t.h, sp: true });
+    });
+  }
+  return out;
+}
+
 /**
  * Where a header label sits: found when up to four consecutive tokens spell it; the
  * left edge when one or two tokens do, and the centre of the tokens.
@@ -90,7 +134,7 @@ function pdfLabelAt(tokens, label) {
 
 /** Column starts from the header line, or null when 数量, 単価 and 金額 cannot be placed. */
 function pdfColumns(header) {
-  const toks = header.tokens.map((t) => ({ x: t.x, w: t.w, c: t.s.replace(/[()（）\s]/g, '') })).filter((t) => t.c);
+  const toks = pdfSplitTokens(header.tokens).map((t) => ({ x: t.x, w: t.w, c: t.s.replace(/[()（）\s]/g, '') })).filter((t) => t.c);
   const at = (/** @type {string} */ label) => pdfLabelAt(toks, label);
   const qty = at('数量');
   const price = at('単価');
@@ -121,10 +165,17 @@ function pdfAddItem(doc, name, qty, unit, price, rate) {
 /** One table line read by the header's columns. */
 function pdfColumnLine(doc, line, cols) {
   const txt = { name: '', qty: '', unit: '', price: '', amount: '', rate: '' };
-  for (const t of line.tokens) {
+  /** @type {Record<string, number>} */
+  const ends = {};
+  for (const t of pdfSplitTokens(line.tokens)) {
     const key = t.x < cols.name ? '' : t.x < cols.qty ? 'name' : t.x < cols.unit ? 'qty' : t.x < cols.price ? 'unit'
       : t.x < cols.amount ? 'price' : t.x < cols.rate ? 'amount' : 'rate';
-    if (key) txt[/** @type {'name'} */ (key)] += t.s;
+    if (!key) continue;
+    const k = /** @type {'name'} */ (key);
+    // Words of one cell keep the space the paper shows between them.
+    if (txt[k] && pdfSpaced(t, ends[k])) txt[k] += ' ';
+    txt[k] += t.s;
+    ends[k] = t.x + t.w;
   }
   const unitNums = textNums(txt.unit);
   const unitMoney = txt.unit.includes(',') || unitNums.some((n) => Math.abs(n) >= 1000);
@@ -197,12 +248,17 @@ async function pdfParseFile(file) {
       const vp = page.getViewport({ scale: 1 });
       const content = await page.getTextContent();
       const tokens = [];
+      let blank = null;
       for (const it of content.items) {
         if (typeof it.str !== 'string') continue;
         chars += it.str.trim().length;
         const tr = it.transform;
         const [x, y] = vp.convertToViewportPoint(tr[4], tr[5]);
-        tokens.push({ s: it.str.normalize('NFKC'), x, y, w: it.width || 0, h: Math.abs(tr[3]) || 10 });
+        const t = { s: it.str.normalize('NFKC'), x, y, w: it.width || 0, h: Math.abs(tr[3]) || 10, sp: false };
+        // A blank is dropped with the line grouping; the word after it remembers it.
+        if (blank && Math.abs(blank.y - y) <= 2.6 && x >= blank.x) t.sp = true;
+        blank = t.s.trim() ? null : t;
+        tokens.push(t);
       }
       for (const l of pdfGroupLines(tokens)) lines.push(Object.assign(l, { page: p }));
       page.cleanup();
@@ -211,6 +267,8 @@ async function pdfParseFile(file) {
     doc.scanned = chars < 30;
     return doc;
   } finally {
-    pdf.destroy();
+    // Frees the worker's copy of the file; the document proxy has no destroy of its own.
+    const task = pdf.loadingTask || pdf;
+    if (task && typeof task.destroy === 'function') task.destroy();
   }
 }
