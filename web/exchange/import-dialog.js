@@ -73,7 +73,9 @@ function importUsable(d) {
 /** The dialog's model of the read documents, with existing items and customers looked up once. */
 function importModel(docs) {
   const items = new Set(coll('items').map((it) => it && pdfCompact(it.name)).filter(Boolean));
-  const custs = new Set(coll('customers').map((c) => c && pdfCompact(c.name)).filter(Boolean));
+  /** @type {[string, any][]} */
+  const custList = coll('customers').filter((c) => c && c.name).map((c) => [pdfCompact(c.name), c]);
+  const custs = new Set(custList.map(([k]) => k));
   /** @type {Map<string, string>} */
   const suggested = new Map();
   let n = 0;
@@ -82,8 +84,8 @@ function importModel(docs) {
     let suggest = '';
     if (key && !custs.has(key)) {
       if (!suggested.has(key)) {
-        const like = coll('customers').find((c) => c && pdfLike(c.name, d.customer));
-        suggested.set(key, like ? String(like.name) : '');
+        const like = custList.find(([k]) => compactLike(k, key));
+        suggested.set(key, like ? String(like[1].name) : '');
       }
       suggest = suggested.get(key) || '';
     }

@@ -36,9 +36,17 @@ function textNums(text) {
   return out;
 }
 
+/** Text that NFKC leaves as it is: printable ASCII, kana and the common kanji. */
+const NFKC_STABLE = /^[\u0020-\u007e\u3041-\u3096\u30a1-\u30fa\u30fc\u4e00-\u9fff]*$/;
+
+/** NFKC form, without the costly call for the text most names are made of. */
+function nfkc(text) {
+  return NFKC_STABLE.test(text) ? text : text.normalize('NFKC');
+}
+
 /** A name reduced for comparison: NFKC, no spaces, dots, dashes, brackets; lower case. */
 function pdfCompact(text) {
-  return String(text == null ? '' : text).normalize('NFKC').replace(/[\s\u3000・･\-ー_()（）]/g, '').toLowerCase();
+  return nfkc(String(text == null ? '' : text)).replace(/[\s\u3000・･\-ー_()（）]/g, '').toLowerCase();
 }
 
 /**
@@ -52,8 +60,11 @@ function pdfSame(a, b) {
 
 /** Whether one compacted name holds the other (both longer than 3): a likely match to offer. */
 function pdfLike(a, b) {
-  const x = pdfCompact(a);
-  const y = pdfCompact(b);
+  return compactLike(pdfCompact(a), pdfCompact(b));
+}
+
+/** pdfLike of names already compacted. */
+function compactLike(x, y) {
   return x.length > 3 && y.length > 3 && x !== y && (x.includes(y) || y.includes(x));
 }
 
@@ -68,7 +79,7 @@ const GUESS_CATS = Object.freeze([
 
 /** The category an item name suggests; "その他" when nothing does. */
 function pdfGuessCat(name) {
-  const s = String(name == null ? '' : name).normalize('NFKC').toLowerCase();
+  const s = nfkc(String(name == null ? '' : name)).toLowerCase();
   for (const [words, cat] of GUESS_CATS) if (words.some((w) => s.includes(w))) return cat;
   return 'その他';
 }
