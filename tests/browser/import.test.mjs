@@ -160,6 +160,40 @@ describe('import of old PDF and Excel documents', { skip, timeout: 300000 }, () 
     assert.deepEqual(errors, []);
   });
 
+  test('the dialog speaks every language; the read texts stay as read', async () => {
+    const own = ['旧品目', '株式会社ミナト', 'old.pdf', '空の表.xlsx', 'スキャン.pdf', '値引だけ.pdf'];
+    const docs = [
+      { file: 'old.pdf', kind: 'invoice', customer: '株式会社ミナト', no: 'B-1', date: '', subject: '', src: 'PDF取込', scanned: false, refused: '',
+        items: Array.from({ length: 230 }, (_, k) => ({ name: '旧品目', spec: '', qty: 1, unit: '台', price: 100, rate: k ? 10 : 5, disc: k === 1 ? 10 : 0 })) },
+      { file: '空の表.xlsx', kind: 'quote', customer: '', no: '', date: '', subject: '', src: 'Excel取込', scanned: false, refused: '', items: [] },
+      { file: 'スキャン.pdf', kind: '', customer: '', no: '', date: '', subject: '', src: 'PDF取込', scanned: true, refused: '', items: [] },
+      { file: '値引だけ.pdf', kind: 'quote', customer: '', no: '', date: '', subject: '', src: 'PDF取込', scanned: false,
+        refused: '値引き「値引」を割り当てる明細がありません', items: [] },
+    ];
+    for (const lang of ['zh', 'en', 'ko', 'vi']) {
+      const left = await page.evaluate(({ lang, docs, own }) => {
+        setLang(lang);
+        openImportDialog(docs);
+        const texts = [];
+        for (const p of [0, 1]) {
+          importShowPage(p);
+          const root = document.getElementById('modalRoot');
+          const walker = document.createTreeWalker(root, NodeFilter.SHOW_TEXT);
+          for (let n = walker.nextNode(); n; n = walker.nextNode()) texts.push(n.nodeValue);
+          for (const el of root.querySelectorAll('[title],[placeholder]')) texts.push(el.getAttribute('title') || '', el.getAttribute('placeholder') || '');
+        }
+        closeModal();
+        const KANA = /[\u3040-\u30fa\u30fc-\u30ff]/;
+        const JA = /[\u3040-\u30ff\u3400-\u9fff]/;
+        const OTHER = /[A-Za-z\u00c0-\u024f\u1e00-\u1eff\uac00-\ud7af]/;
+        const isJa = (t) => KANA.test(t) || (lang === 'zh' ? I18N.en.has(t) && I18N.zh.get(t) !== t : JA.test(t) && !OTHER.test(t));
+        return [...new Set(texts.map((t) => t.trim()).filter((t) => t && isJa(t) && !own.some((o) => t.includes(o))))];
+      }, { lang, docs, own });
+      assert.deepEqual(left, [], lang);
+    }
+    await page.evaluate(() => setLang('ja'));
+  });
+
   test('a folder gives its papers; files past the limits and unreadable ones are named', async () => {
     const folder = join(fx.dir, 'folder');
     mkdirSync(folder, { recursive: true });

@@ -78,6 +78,18 @@ test('a PDF table read by the header columns', () => {
   assert.equal(doc.items[0].spec, 'P3.9 屋内用');
 });
 
+test('neighbouring cells handed over as one text are placed by their share of its width', () => {
+  // pdf.js joins 「数量 単位」 and 「1 台」 when one font prints them; a blank between words is kept.
+  const header = row(150, [['No.', 20], ['品名', 60], ['単価', 380], ['金額', 450], ['税率', 520]]);
+  header.tokens.push({ s: '数量 単位', x: 300, y: 150, w: 42, h: 10 });
+  header.tokens.sort((a, b) => a.x - b.x);
+  header.text = header.tokens.map((t) => t.s).join(' ');
+  const line = row(170, [['1', 22], ['LEDパネル', 60], ['48,000', 385], ['96,000', 455], ['10%', 522]]);
+  line.tokens.push({ s: '2 台', x: 312, y: 170, w: 16, h: 10 }, { s: 'P3.9', x: 122, y: 170, w: 22, h: 10, sp: true });
+  line.tokens.sort((a, b) => a.x - b.x);
+  assert.deepEqual(items(f('pdfParse')([header, line], 's.pdf')), [['LEDパネル P3.9', 2, '台', 48000, 10, 0]]);
+});
+
 test('later pages keep rows at the height of the first page header and skip its repeats', () => {
   const lines = [
     row(150, HEADER, 1), item(170, '1', 'LEDパネル', '2', '台', '50,000', '100,000', '10%', 1),
