@@ -81,6 +81,7 @@ try {
       gc();
       t0 = performance.now();
       const rows = taxYayoiRows(busiest);
+      out.yayoiRowsMs = performance.now() - t0;
       const enc = cp932Encode(csvBody(rows));
       out.yayoi = performance.now() - t0;
       out.yayoiRows = rows.length;
@@ -93,7 +94,7 @@ try {
   console.log(`  invoice export / JSON.stringify of the invoices   ${(m('export') / m('stringify')).toFixed(2)}×  (${m('export').toFixed(0)} / ${m('stringify').toFixed(0)} ms; target 2×)`);
   console.log(`  merge of a same-size backup / JSON.parse          ${(m('merge') / m('parse')).toFixed(2)}×  (${m('merge').toFixed(0)} / ${m('parse').toFixed(0)} ms; target 2×)`);
   console.log(`  Shift_JIS map, built once / JSON.parse            ${(m('map') / m('parse')).toFixed(3)}×  (${m('map').toFixed(1)} ms)`);
-  console.log(`  弥生 file of the busiest month / JSON.parse        ${(m('yayoi') / m('parse')).toFixed(3)}×  (${m('yayoi').toFixed(1)} ms, ${m('yayoiRows')} rows)`);
+  console.log(`  弥生 file of the busiest month / JSON.parse        ${(m('yayoi') / m('parse')).toFixed(3)}×  (${m('yayoi').toFixed(1)} ms, ${m('yayoiRows')} rows; ${m('yayoiRowsMs').toFixed(1)} ms of it the month's journal rows)`);
 } finally {
   if (browser) await browser.close();
   rmSync(dir, { recursive: true, force: true });

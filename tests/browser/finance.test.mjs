@@ -103,19 +103,20 @@ describe('bookkeeping and exports', { skip, timeout: 420000 }, () => {
     return { name: d.suggestedFilename(), path: await d.path() };
   }
 
-  /** A credit invoice: a negative amount and a subject a spreadsheet would take for a sum. */
-  async function addCreditInvoice() {
+  /** An exempt invoice whose subject a spreadsheet would take for a sum, and a refund of 3,000 yen. */
+  async function addRefund() {
     assert.ok(await page.evaluate(() => {
       if (!S.invoices.some((i) => i.id === 'i2')) {
         S.invoices.push({ id: 'i2', no: 'B-202604-002', date: '2026-04-20', customerId: 'c1', subject: '-返品（液晶 ①）',
-          lines: [{ id: 'l2', name: '返品', qty: 1, unit: '式', price: -3000, rate: 0 }] });
+          lines: [{ id: 'l2', name: '再設置', qty: 1, unit: '式', price: 3000, rate: 0 }] });
+        S.payments.push({ id: 'p2', invoiceId: 'i1', date: '2026-04-25', amount: -3000, method: '銀行振込', note: '返金' });
       }
       return save();
     }));
   }
 
   test('LibreOffice reads the exports as Python does: guarded text stays text, numbers stay numbers', async () => {
-    await addCreditInvoice();
+    await addRefund();
     await showRoute(page, '#/invoices');
     const files = [await download('exportCSV')];
     await page.evaluate(() => { FILTERS.tax = { month: '2026-04' }; });
@@ -147,11 +148,11 @@ describe('bookkeeping and exports', { skip, timeout: 420000 }, () => {
         });
       });
       const [invoices, journal] = sheets;
-      const credit = invoices.find((row) => row[0].v === 'B-202604-002');
-      assert.deepEqual(credit.slice(3, 6).map((c) => [c.t, c.v]), [['s', '株式会社 みなと商会'], ['s', "'-返品（液晶 ①）"], ['n', '-3000']]);
+      const exempt = invoices.find((row) => row[0].v === 'B-202604-002');
+      assert.deepEqual(exempt.slice(3, 6).map((c) => [c.t, c.v]), [['s', '株式会社 みなと商会'], ['s', "'-返品（液晶 ①）"], ['n', '3000']]);
       assert.deepEqual(invoices[1][4], { t: 's', v: `'=HYPERLINK("x")`, f: null });
-      const creditRow = journal.find((row) => row[0].v === 'S002');
-      assert.deepEqual(creditRow.slice(2, 6).map((c) => [c.t, c.v]), [['s', '売掛金'], ['n', '-3000'], ['s', '非課税売上'], ['n', '-3000']]);
+      const refund = journal.find((row) => row[0].v === 'P002');
+      assert.deepEqual(refund.slice(2, 6).map((c) => [c.t, c.v]), [['s', '普通預金'], ['n', '-3000'], ['s', '売掛金'], ['n', '-3000']]);
     } finally {
       tmp.remove();
     }
@@ -159,7 +160,7 @@ describe('bookkeeping and exports', { skip, timeout: 420000 }, () => {
   });
 
   test('the 弥生 file, written with the page\'s own Shift_JIS map, reads back through iconv', async () => {
-    await addCreditInvoice();
+    await addRefund();
     await page.evaluate(() => { FILTERS.tax = { month: '2026-04' }; });
     await showRoute(page, '#/tax');
     const file = await download('taxYayoiCSV');
@@ -168,9 +169,11 @@ describe('bookkeeping and exports', { skip, timeout: 420000 }, () => {
     const memo = '"B-202604-001　株式会社 みなと商会　=HYPERLINK(""x"")"';
     assert.deepEqual(lines.map((l) => l.split(',').slice(0, 5).join(',')), [
       '2110,1,,2026/04/01,売掛金', '2101,1,,2026/04/01,', '2000,2,,2026/04/20,売掛金', '2000,3,,2026/04/10,普通預金',
+      '2000,4,,2026/04/25,普通預金',
     ]);
     assert.ok(lines[0].endsWith(`${memo},,,0,,S001,,,no`), lines[0]);
-    assert.ok(lines[2].endsWith(',対象外,-3000,,非課税売上,,,非課税売上,-3000,,B-202604-002　株式会社 みなと商会　-返品（液晶 ①）,,,0,,S002,,,no'), lines[2]);
+    assert.ok(lines[2].endsWith(',非課税売上,3000,,B-202604-002　株式会社 みなと商会　-返品（液晶 ①）,,,0,,S002,,,no'), lines[2]);
+    assert.ok(lines[4].endsWith(',対象外,-3000,,売掛金,,,対象外,-3000,,入金　B-202604-001　株式会社 みなと商会,,,0,,P002,,,no'), lines[4]);
     assert.deepEqual(errors, []);
   });
 });
