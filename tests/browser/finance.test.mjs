@@ -123,6 +123,11 @@ describe('bookkeeping and exports', { skip, timeout: 420000 }, () => {
     await showRoute(page, '#/tax');
     for (const act of ['taxJournalCSV', 'taxGenericCSV', 'taxSummaryCSV', 'taxCustomerCSV']) files.push(await download(act));
     assert.deepEqual(files.slice(1).map((f) => f.name), ['仕訳帳_202604.csv', '仕訳_汎用_202604.csv', '消費税集計_202604.csv', '得意先別売上_202604.csv']);
+    // Every other list export, as its screen's button writes it.
+    for (const type of await page.evaluate(() => Object.keys(CSV_EXPORTS).filter((t) => t !== 'invoices'))) {
+      const [d] = await Promise.all([page.waitForEvent('download'), page.evaluate((t) => exportCSV(t), type)]);
+      files.push({ name: d.suggestedFilename(), path: await d.path() });
+    }
     // A file with a bare formula, converted in the same run: this reader does evaluate them.
     const tmp = tempDir();
     try {
