@@ -107,8 +107,7 @@ describe('merging a second installation\'s backup', { skip, timeout: 240000 }, (
     await Promise.all([here.page.waitForEvent('load'), here.page.click('#modalRoot #mConfirm')]);
     await booted(here.page);
     const undone = await hostDoc(env.host);
-    const withoutStamp = (doc) => ({ ...doc, meta: { ...doc.meta, updatedAt: undefined } });
-    assert.deepEqual(withoutStamp(undone), withoutStamp(beforeMerge));
+    assert.deepEqual(undone, beforeMerge);
     // Nothing left to undo.
     await showRoute(here.page, '#/settings');
     assert.equal(await here.page.locator('[data-act="undoMerge"]').count(), 0);
