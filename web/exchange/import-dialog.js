@@ -247,7 +247,11 @@ function openImportDialog(docs) {
         closeModal();
         return false;
       }
-      importSave();
+      try {
+        importSave();
+      } catch (e) {
+        toast('PDFの解析に失敗しました：' + ((e && /** @type {any} */ (e).message) || e), 'err');
+      }
       return false;
     },
   });
