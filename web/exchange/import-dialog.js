@@ -38,6 +38,7 @@ async function pdfImportFiles(files) {
     return;
   }
   IMPORT_BUSY = true;
+  if (files.length > 1) toast('ファイルを読み取っています（' + files.length + '件）');
   try {
     const docs = [];
     const failed = [];

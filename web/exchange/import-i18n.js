@@ -7,7 +7,6 @@ i18nRows([
     'Check what was read from the PDF and Excel files. Saving stores them as quotations or invoices of this system, and adds the ticked products to the product master.',
     'PDF・Excel 내용을 확인하세요. 저장하면 이 시스템의 견적서／청구서로 서류 목록에 저장되고, 체크한 상품은 상품 마스터에도 추가됩니다.',
     'Hãy kiểm tra nội dung PDF・Excel. Khi lưu, chúng được lưu thành báo giá／hóa đơn của hệ thống này, và sản phẩm đã đánh dấu được thêm vào danh mục sản phẩm.'],
-  ['帳票', '单据', 'Document', '서류', 'Chứng từ'],
   ['画像（スキャン）PDFのため文字を読み取れませんでした。テキスト形式のPDFかExcelをご利用ください。',
     '这是图像（扫描）PDF，无法读取文字。请使用文本格式的PDF或Excel。',
     'This PDF is a scanned image, so no text could be read. Use a PDF with text, or an Excel file.',
@@ -23,19 +22,14 @@ i18nRows([
   ['見積書として保存', '保存为报价单', 'Save as quotation', '견적서로 저장', 'Lưu thành báo giá'],
   ['請求書として保存', '保存为请求书', 'Save as invoice', '청구서로 저장', 'Lưu thành hóa đơn'],
   ['保存しない', '不保存', 'Do not save', '저장하지 않음', 'Không lưu'],
-  ['得意先名', '客户名称', 'Customer name', '거래처명', 'Tên khách hàng'],
   ['件名（任意）', '主题（可选）', 'Subject (optional)', '건명(선택)', 'Tiêu đề (không bắt buộc)'],
-  ['日付', '日期', 'Date', '날짜', 'Ngày'],
   ['登録済みの似た得意先：', '已登记的相似客户：', 'A similar customer on file:', '등록된 비슷한 거래처:', 'Khách hàng tương tự đã có:'],
   ['この得意先にする', '使用此客户', 'Use this customer', '이 거래처로 하기', 'Dùng khách hàng này'],
   ['請求書として保存するとき、日付の日に入金済みとして登録する', '保存为请求书时，按日期登记为已收款',
     'When saved as an invoice, record it as paid on its date', '청구서로 저장할 때 날짜에 입금 완료로 등록', 'Khi lưu thành hóa đơn, ghi nhận đã thanh toán vào ngày của nó'],
-  ['合計（税込）', '合计（含税）', 'Total incl. tax', '합계(세금 포함)', 'Tổng cộng (gồm thuế)'],
   ['商品マスタに追加', '添加到商品主数据', 'Add to the product master', '상품 마스터에 추가', 'Thêm vào danh mục sản phẩm'],
   ['既存', '已有', 'On file', '기존', 'Đã có'],
-  ['追加', '新增', 'New', '추가', 'Mới'],
   ['税率 %', '税率 %', 'Tax %', '세율 %', 'Thuế %'],
-  ['値引', '折扣', 'Discount', '할인', 'Giảm giá'],
   ['前へ', '上一页', 'Previous', '이전', 'Trước'],
   ['次へ', '下一页', 'Next', '다음', 'Tiếp'],
   ['追加する', '添加', 'Add', '추가하기', 'Thêm'],
@@ -49,7 +43,7 @@ i18nRuleRows([
     '총 $1건을 읽었습니다. 체크한 상품은 「상품 마스터」에 추가됩니다.', 'Đã đọc tổng cộng $1 dòng. Sản phẩm đã đánh dấu được thêm vào danh mục sản phẩm.'],
   [/^値引き「(.*)」を割り当てる明細がありません$/, '折扣「$1」没有可分配的明细', 'The discount "$1" has no line above it to belong to',
     '할인 「$1」을 배정할 명세가 없습니다', 'Khoản giảm giá "$1" không có dòng nào để gắn vào'],
-  [/^ファイルから([\d,]+)件を読み取りました$/, '从文件读取了 $1 条', '$1 lines read from the files', '파일에서 $1건을 읽었습니다', 'Đã đọc $1 dòng từ tệp'],
+  [/^ファイルを読み取っています（(\d+)件）$/, '正在读取文件（$1 个）', 'Reading $1 files', '파일을 읽는 중입니다($1개)', 'Đang đọc $1 tệp'],
   [/^読み取れませんでした：(.+)$/, '无法读取：$1', 'Could not read: $1', '읽을 수 없습니다: $1', 'Không đọc được: $1'],
   [/^ファイルが大きすぎます（上限 (\d+)MB）：(.+)$/, '文件过大（上限 $1MB）：$2', 'File too large (limit $1 MB): $2', '파일이 너무 큽니다(상한 $1MB): $2', 'Tệp quá lớn (giới hạn $1 MB): $2'],
   [/^ページが多すぎます（上限 (\d+)ページ）：(.+)$/, '页数过多（上限 $1 页）：$2', 'Too many pages (limit $1): $2', '페이지가 너무 많습니다(상한 $1페이지): $2', 'Quá nhiều trang (giới hạn $1): $2'],
@@ -61,9 +55,15 @@ i18nRuleRows([
     'Hãy nhập ngày hóa đơn (để hóa đơn cũ không tính vào tháng này): $1'],
   [/^税率を10%・8%・0%から選んでください：(.+)$/, '请从10%・8%・0%中选择税率：$1', 'Choose a tax rate of 10 %, 8 % or 0 %: $1',
     '세율을 10%・8%・0% 중에서 선택하세요: $1', 'Hãy chọn thuế suất 10%, 8% hoặc 0%: $1'],
-  [/^商品マスタ ([\d,]+)件／帳票 ([\d,]+)件を保存しました$/, '已保存商品主数据 $1 条／单据 $2 份', 'Saved $1 products and $2 documents',
-    '상품 마스터 $1건／서류 $2건을 저장했습니다', 'Đã lưu $1 sản phẩm và $2 chứng từ'],
 ]);
+
+// Ahead of the shared "…を保存しました" rule, which would leave the counted words in Japanese.
+{
+  const re = /^商品マスタ ([\d,]+)件／帳票 ([\d,]+)件を保存しました$/;
+  const repl = { zh: '已保存商品主数据 $1 条／单据 $2 份', en: 'Saved $1 products and $2 documents', ko: '상품 마스터 $1건／서류 $2건을 저장했습니다',
+    vi: 'Đã lưu $1 sản phẩm và $2 chứng từ' };
+  for (const [lang, text] of Object.entries(repl)) I18N_RULES[/** @type {'en'} */ (lang)].unshift([re, text]);
+}
 
 i18nToasts({
   'PDFエンジンを読み込めませんでした': { zh: '无法加载PDF引擎', en: 'The PDF reader could not be loaded', ko: 'PDF 엔진을 불러올 수 없습니다', vi: 'Không tải được trình đọc PDF' },
