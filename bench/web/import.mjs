@@ -3,8 +3,8 @@
 // document.
 //
 // PDF reading: each test paper (printed by LibreOffice) read into a document, against
-//   pdf.js's own work on the same file (open it, getTextContent of every page).
-//   Target: at most 1.3× per file.
+//   pdf.js's own work on the same file in the same worker (open it, getTextContent
+//   of every page). Target: at most 1.3× per file.
 // check dialog: 300 read files of 20 lines each drawn into the dialog and laid out.
 //   Target: at most 1 s (also shown against one JSON.parse of the document).
 // saving: those 6,000 lines checked and stored as items, customers, quotations and
@@ -63,7 +63,7 @@ try {
       for (const [name, bytes] of Object.entries(window.__bytes)) {
         gc();
         t0 = performance.now();
-        const pdf = await openPdf(bytes.slice());
+        const pdf = await openPdf(bytes.slice(), { worker: await sharedPdfWorker() });
         for (let p = 1; p <= pdf.numPages; p++) await (await pdf.getPage(p)).getTextContent();
         pdf.loadingTask.destroy();
         out['base:' + name] = performance.now() - t0;

@@ -238,7 +238,7 @@ function pdfParse(lines, file) {
 /** Reads a PDF file into a parsed document; too large or too long files throw. @param {File} file */
 async function pdfParseFile(file) {
   if (file.size > IMPORT_LIMITS.fileMB * 1048576) throw importLimitError('ファイルが大きすぎます（上限 ' + IMPORT_LIMITS.fileMB + 'MB）');
-  const pdf = await openPdf(await file.arrayBuffer());
+  const pdf = await openPdf(await file.arrayBuffer(), { worker: await sharedPdfWorker() });
   try {
     if (pdf.numPages > IMPORT_LIMITS.pages) throw importLimitError('ページが多すぎます（上限 ' + IMPORT_LIMITS.pages + 'ページ）');
     const lines = [];
