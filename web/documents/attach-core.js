@@ -200,9 +200,7 @@ async function compressImage(file, maxSide, quality, needDataUrl) {
     return { dataUrl, blob, w, h, size: blob.size || Math.round(dataUrl.length * 0.75) };
   } finally {
     if (typeof img.close === 'function') img.close();
-    // The canvas's pixels go now, not when the collector finds the element.
-    canvas.width = 0;
-    canvas.height = 0;
+    releaseCanvas(canvas); // its pixels go now, not when the collector finds the element
   }
 }
 
