@@ -51,8 +51,9 @@ describe('document attachments (server mode)', { skip, timeout: 300000 }, () => 
   let files;
   let tmp;
   const attDir = () => join(env.host.dataDir, 'attachments');
-  const toasts = () => page.evaluate(() => Array.from(document.querySelectorAll('.toast')).map((t) => t.textContent));
-  const clearToasts = () => page.evaluate(() => { document.getElementById('toastWrap').innerHTML = ''; });
+  // Every toast since the last clearToasts, also those already faded.
+  const toasts = () => page.evaluate(() => window.__toasts.slice());
+  const clearToasts = () => page.evaluate(() => { window.__toasts = []; });
   /** Chooses files in the editor's input and waits until the page has taken them. */
   const choose = async (list) => {
     await clearToasts();
@@ -74,6 +75,11 @@ describe('document attachments (server mode)', { skip, timeout: 300000 }, () => 
     ({ dir: tmp, at: files } = inputFiles());
     env = await browserEnv();
     ({ page, errors } = await bootDevice(env));
+    await page.evaluate(() => {
+      const show = toast;
+      window.__toasts = [];
+      toast = (msg, type) => { window.__toasts.push(String(msg)); show(msg, type); };
+    });
   });
   after(async () => { await env?.close(); });
 
@@ -91,7 +97,8 @@ describe('document attachments (server mode)', { skip, timeout: 300000 }, () => 
     assert.deepEqual(await toasts(), ['画像またはPDFのみ追加できます', 'big.pdf は15MBを超えるため追加できません（1件15MBまで）']);
     assert.equal(await page.evaluate(() => EDIT.data.attachments.length), 0);
 
-    await choose([files('site.jpg'), files('small.jpg'), { name: 'report.PDF', mimeType: '', buffer: readFileSync(files('report.PDF')) }]);
+    const jpeg = (path) => ({ name: path.split('/').pop(), mimeType: 'image/jpeg', buffer: readFileSync(path) });
+    await choose([jpeg(files('site.jpg')), jpeg(files('small.jpg')), { name: 'report.PDF', mimeType: '', buffer: readFileSync(files('report.PDF')) }]);
     assert.deepEqual(await toasts(), ['添付を追加しました（保存すると帳票に紐付きます）']);
     const atts = await page.evaluate(() => EDIT.data.attachments.map((a) => ({ name: a.name, type: a.type, w: a.w, h: a.h, url: a.url, embedded: 'dataUrl' in a })));
     assert.deepEqual(atts.map((a) => [a.name, a.type, a.w, a.h, a.embedded]), [
@@ -163,7 +170,7 @@ describe('document attachments (server mode)', { skip, timeout: 300000 }, () => 
 
     // An open draft holds a photo uploaded two hours ago; an unnamed file of the same
     // age goes, and one added just now stays.
-    await page.evaluate(() => ACTIONS.editInvoice(S.invoices[1].id));
+    await page.evaluate(() => ACTIONS.editQuote(S.quotes[0].id));
     await page.waitForSelector('#attFile', { state: 'attached' });
     await choose([files('small.jpg')]);
     const draftName = await page.evaluate(() => EDIT.data.attachments.at(-1).url.slice(5));
