@@ -201,9 +201,8 @@ i18nRows([
   ['添付をファイルへ移行', '将附件迁移为文件', 'Move attachments to files', '첨부를 파일로 이전', 'Chuyển đính kèm ra tệp'],
   ['未使用の添付を整理', '清理未使用的附件', 'Clean up unused attachments', '미사용 첨부 정리', 'Dọn tệp đính kèm không dùng'],
   ['移行する', '迁移', 'Move', '이전하기', 'Chuyển'],
-  ['を', '将以文件形式保存到', 'will be saved as files in', '을(를) 파일로 저장합니다:', 'sẽ được lưu thành tệp trong'],
-  ['にファイルとして保存し、データ本体からは削除します。', '，并从数据本体中删除。', 'and removed from the data document.', '에 저장하고 데이터 본체에서는 삭제합니다.', 'và xóa khỏi dữ liệu chính.'],
-  ['を削除します。', '将被删除。', 'will be deleted.', '을(를) 삭제합니다.', 'sẽ bị xóa.'],
+  ['を', '将以文件形式保存到', 'will be saved as files in', '을(를)', 'sẽ được lưu thành tệp trong'],
+  ['にファイルとして保存し、データ本体からは削除します。', '，并从数据本体中删除。', 'and removed from the data document.', '에 파일로 저장하고 데이터 본체에서는 삭제합니다.', 'và xóa khỏi dữ liệu chính.'],
   ['データ本体（JSON）が軽くなり、スマホからの表示・バックアップが速くなります。元のデータは自動バックアップ（.bak）に残ります。実行前にサーバーの最新データを読み込むため、この設定画面で保存していない入力は破棄されます。',
     '数据本体（JSON）会变轻，手机显示和备份更快。原数据保留在自动备份（.bak）中。执行前会读取服务器的最新数据，因此本设置画面中未保存的输入将被丢弃。',
     'The data document (JSON) becomes lighter, so phones show it and backups run faster. The original stays in the automatic backup (.bak). The server\'s latest data is loaded first, so input not yet saved on this settings screen is discarded.',
@@ -236,7 +235,6 @@ i18nRuleRows([
     (n, failed, size) => '첨부 ' + n + '건을 파일로 이전했습니다' + (failed ? '(실패 ' + failed + '건은 그대로 두었습니다)' : '') + (size ? ' · ' + size : ''),
     (n, failed, size) => 'Đã chuyển ' + n + ' tệp đính kèm ra tệp' + (failed ? ' (' + failed + ' tệp lỗi được giữ nguyên)' : '') + (size ? ' · ' + size : '')],
   [/^未使用の添付はありません（参照 (\d+)件）$/, '没有未使用的附件（引用 $1 个）', 'No unused attachments ($1 referenced)', '미사용 첨부가 없습니다(참조 $1건)', 'Không có tệp đính kèm không dùng ($1 đang được tham chiếu)'],
-  [/^未使用の添付 (\d+)件（(.+)）を削除しました$/, '已删除未使用的附件 $1 个（$2）', 'Deleted $1 unused attachments ($2)', '미사용 첨부 $1건($2)을 삭제했습니다', 'Đã xóa $1 tệp đính kèm không dùng ($2)'],
   [/^データ本体に埋め込まれている添付 (\d+)件（約(.+)）$/, '数据本体中嵌入的附件 $1 个（约$2）', '$1 attachments embedded in the data document (about $2)', '데이터 본체에 포함된 첨부 $1건(약 $2)', '$1 tệp đính kèm nằm trong dữ liệu chính (khoảng $2)'],
   [/^どの帳票からも参照されていない添付ファイル (\d+)件（(.+)）$/, '未被任何单据引用的附件 $1 个（$2）', '$1 attachment files no document refers to ($2)', '어느 문서에서도 참조하지 않는 첨부 파일 $1건($2)', '$1 tệp đính kèm không chứng từ nào tham chiếu ($2)'],
   [/^直近1時間以内に追加されたファイルは、他の端末が操作中かもしれないため残します(?:（対象外 (\d+)件）)?。参照中のファイル（(\d+)件）は削除しません。$/,
@@ -245,6 +243,10 @@ i18nRuleRows([
     (young, refs) => '최근 1시간 이내에 추가된 파일은 다른 기기에서 작업 중일 수 있어 남겨 둡니다' + (young ? '(대상 외 ' + young + '건)' : '') + '. 참조 중인 파일(' + refs + '건)은 삭제하지 않습니다.',
     (young, refs) => 'Tệp thêm trong vòng 1 giờ được giữ lại vì thiết bị khác có thể đang dùng' + (young ? ' (bỏ qua ' + young + ' tệp)' : '') + '. Tệp đang được tham chiếu (' + refs + ') không bị xóa.'],
 ]);
+
+// Ahead of the shell's "…を削除しました", which would otherwise take the count for its subject.
+[[/^未使用の添付 (\d+)件（(.+)）を削除しました$/, '已删除未使用的附件 $1 个（$2）', 'Deleted $1 unused attachments ($2)', '미사용 첨부 $1건($2)을 삭제했습니다', 'Đã xóa $1 tệp đính kèm không dùng ($2)']]
+  .forEach(([re, ...repl]) => ['zh', 'en', 'ko', 'vi'].forEach((lang, i) => I18N_RULES[lang].unshift([re, repl[i]])));
 
 i18nToastRows([
   ['サーバーへの保存に失敗しました', '保存到服务器失败', 'Could not store the file on the server', '서버에 저장하지 못했습니다', 'Không lưu được lên máy chủ'],
