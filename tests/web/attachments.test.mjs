@@ -37,6 +37,16 @@ describe('attachment addresses', () => {
     test(name, () => assert.equal(f('attSrc')(att), want));
   }
 
+  test('a full address of the page's own host counts as its path; a look-alike host does not', () => {
+    page.set('location', { protocol: 'http:', origin: 'http://192.168.1.5:8080' });
+    try {
+      assert.equal(f('attSrc')({ url: 'http://192.168.1.5:8080/att/a.jpg' }), '/att/a.jpg');
+      assert.equal(f('attSrc')({ url: 'http://192.168.1.5:8080.evil.example/att/a.jpg' }), '');
+    } finally {
+      page.run('delete globalThis.location');
+    }
+  });
+
   test('the stored name of an address: after /att/, before the query', () => {
     const table = [['/att/a.jpg', 'a.jpg'], ['/att/a.jpg?t=1', 'a.jpg'], ['http://192.168.1.5:8080/att/b.pdf', 'b.pdf'], ['data:image/png;base64,x', ''], ['', '']];
     for (const [url, want] of table) assert.equal(f('attUrlName')(url), want, url);

@@ -30,7 +30,12 @@ const ATT_DATA_URL = /^data:(image\/(?:jpeg|png|gif|webp)|application\/pdf);base
 /** The address to show or download the attachment at; '' when it has none that is safe. */
 function attSrc(a) {
   if (!a || typeof a !== 'object') return '';
-  if (typeof a.url === 'string' && a.url) return ATT_STORE_PATH.test(a.url) ? obAuthUrl(a.url) : '';
+  if (typeof a.url === 'string' && a.url) {
+    // A full address of this very page's host is its path.
+    const origin = typeof location !== 'undefined' && /^https?:$/.test(location.protocol) ? location.origin : '';
+    const url = origin && a.url.startsWith(origin + '/') ? a.url.slice(origin.length) : a.url;
+    return ATT_STORE_PATH.test(url) ? obAuthUrl(url) : '';
+  }
   if (typeof a.dataUrl === 'string' && ATT_DATA_URL.test(a.dataUrl.slice(0, 64)) && !/["'<>]/.test(a.dataUrl)) return a.dataUrl;
   return '';
 }
