@@ -37,7 +37,7 @@ describe('attachment addresses', () => {
     test(name, () => assert.equal(f('attSrc')(att), want));
   }
 
-  test('a full address of the page's own host counts as its path; a look-alike host does not', () => {
+  test('a full address of this host counts as its path; a look-alike host does not', () => {
     page.set('location', { protocol: 'http:', origin: 'http://192.168.1.5:8080' });
     try {
       assert.equal(f('attSrc')({ url: 'http://192.168.1.5:8080/att/a.jpg' }), '/att/a.jpg');
