@@ -103,11 +103,17 @@ describe('picture sizes from the header', () => {
     page.set('__bytes', new Blob([bytes]));
     return page.run('imageHeaderSize(__bytes)').then((r) => r && { w: r.w, h: r.h });
   };
-  const big = 'x'.repeat(70000); // a comment segment pushes the frame header past the first read
+  // Comment segments after the start marker push the frame header 260 KB in.
+  const withComments = (jpeg) => {
+    const com = Buffer.alloc(65535, 0x78);
+    com.writeUInt16BE(0xfffe, 0);
+    com.writeUInt16BE(65533, 2);
+    return Buffer.concat([jpeg.subarray(0, 2), com, com, com, com, jpeg.subarray(2)]);
+  };
 
   const cases = [
     ['baseline JPEG', () => make('a.jpg', '-size', '321x123', 'xc:red'), { w: 321, h: 123 }],
-    ['progressive JPEG with a long comment first', () => make('p.jpg', '-size', '400x300', 'xc:blue', '-interlace', 'JPEG', '-set', 'comment', big), { w: 400, h: 300 }],
+    ['progressive JPEG with long comments first', () => withComments(make('p.jpg', '-size', '400x300', 'xc:blue', '-interlace', 'JPEG')), { w: 400, h: 300 }],
     ['JPEG turned by its orientation tag (stored size)', () => make('o.jpg', '-size', '640x480', 'xc:green', '-orient', 'RightTop'), { w: 640, h: 480 }],
     ['PNG', () => make('a.png', '-size', '777x55', 'xc:white'), { w: 777, h: 55 }],
     ['GIF', () => make('a.gif', '-size', '90x60', 'xc:white'), { w: 90, h: 60 }],

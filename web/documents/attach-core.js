@@ -101,16 +101,25 @@ async function fileBytes(file, from, to) {
 const JPEG_SOF = new Set([0xc0, 0xc1, 0xc2, 0xc3, 0xc5, 0xc6, 0xc7, 0xc9, 0xca, 0xcb, 0xcd, 0xce, 0xcf]);
 const JPEG_MAX_SEGMENTS = 200;
 
+const JPEG_HEAD_READ = 131072;
+
 async function jpegSize(file) {
+  // One read holds the headers of nearly every photo; a longer one is read on from there.
+  let buf = await fileBytes(file, 0, JPEG_HEAD_READ);
+  let base = 0;
   let at = 2;
   for (let n = 0; n < JPEG_MAX_SEGMENTS && at + 9 < file.size; n++) {
-    const b = await fileBytes(file, at, at + 9);
-    if (b[0] !== 0xff) return null;
-    const marker = b[1];
+    if (at + 9 > base + buf.length) {
+      base = at;
+      buf = await fileBytes(file, at, at + JPEG_HEAD_READ);
+    }
+    const i = at - base;
+    if (buf[i] !== 0xff) return null;
+    const marker = buf[i + 1];
     if (marker === 0xff) { at += 1; continue; } // fill byte
-    if (JPEG_SOF.has(marker)) return { w: (b[7] << 8) | b[8], h: (b[5] << 8) | b[6] };
+    if (JPEG_SOF.has(marker)) return { w: (buf[i + 7] << 8) | buf[i + 8], h: (buf[i + 5] << 8) | buf[i + 6] };
     if (marker === 0xd9 || marker === 0xda) return null;
-    at += 2 + ((b[2] << 8) | b[3]);
+    at += 2 + ((buf[i + 2] << 8) | buf[i + 3]);
   }
   return null;
 }
