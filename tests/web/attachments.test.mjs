@@ -47,6 +47,19 @@ describe('attachment addresses', () => {
     }
   });
 
+  test('tiles and the viewer of a stored document never carry a refused address', () => {
+    const bad = { id: 'a1', name: '<img src=x onerror=alert(1)>', type: 'image/jpeg', size: 10, url: 'javascript:alert(1)' };
+    const pdf = { id: 'a2', name: 'p.pdf', type: 'application/pdf', size: 2048, dataUrl: 'data:text/html;base64,PHNjcmlwdD4=' };
+    page.set('S', { quotes: [{ id: 'q1', attachments: [bad, pdf] }] });
+    let shown = '';
+    page.set('showModal', (html) => { shown += html; return null; });
+    const html = f('attachmentsView')('quote:q1') + (f('openAttachModal')('quote:q1', 0), f('openAttachModal')('quote:q1', 1), shown);
+    assert.ok(!/javascript:|data:text/.test(html), html);
+    assert.ok(!html.includes('<img src=x'), 'the name is escaped');
+    assert.match(html, /2件（印刷には出ません）/);
+    assert.ok(!html.includes('download='), 'nothing to download without a safe address');
+  });
+
   test('the stored name of an address: after /att/, before the query', () => {
     const table = [['/att/a.jpg', 'a.jpg'], ['/att/a.jpg?t=1', 'a.jpg'], ['http://192.168.1.5:8080/att/b.pdf', 'b.pdf'], ['data:image/png;base64,x', ''], ['', '']];
     for (const [url, want] of table) assert.equal(f('attUrlName')(url), want, url);

@@ -12,8 +12,10 @@ function attHintText() {
 
 function attTileHTML(a, i, editable, key) {
   const src = attSrc(a);
+  // A picture whose address is not one to show keeps only its name and size.
+  const kind = attIsImage(a) ? '' : 'PDF';
   const thumb = attIsImage(a) && src ? `<img src="${esc(src)}" loading="lazy" decoding="async" alt="">`
-    : `<span class="att-kind">PDF</span><span class="att-size">${esc(attrSize(a.size))}</span>`;
+    : `<span class="att-kind">${kind}</span><span class="att-size">${esc(attrSize(a.size))}</span>`;
   return '<div class="att-tile">' +
     `<button type="button" class="att-thumb" data-act="openAttach" data-id="${esc(key)}" data-val="${i}">${thumb}</button>` +
     `<div class="att-name" title="${esc(a.name)}">${esc(a.name)}</div>` +
@@ -68,7 +70,7 @@ function openAttachModal(key, index) {
   if (!a) return;
   const src = attSrc(a);
   const body = attIsImage(a) && src ? `<img class="att-view-img" src="${esc(src)}" alt="${esc(a.name)}">`
-    : `<div class="att-view-pdf">PDFファイル：${esc(a.name)}<div class="muted">${esc(attrSize(a.size))}</div></div>`;
+    : `<div class="att-view-pdf">${attIsImage(a) ? '' : 'PDFファイル：'}${esc(a.name)}<div class="muted">${esc(attrSize(a.size))}</div></div>`;
   const download = src ? `<a class="btn" href="${esc(src)}" download="${esc(a.name || 'file')}">${icon('i-download')}ダウンロード</a>` : '';
   const box = showModal('<div class="modal att-viewer" role="dialog">' + body +
     `<div class="att-view-bar">${download}<button type="button" class="btn" data-act="closeModal">閉じる</button></div></div>`);
