@@ -188,13 +188,12 @@ function importPageHTML() {
   const [from, to] = st.pages[st.page];
   let html = '';
   for (let i = from; i < to; i++) html += importDocHTML(st.docs[i], i);
-  if (st.pages.length > 1) {
-    html += '<div class="imp-pager">' +
-      `<button type="button" class="btn sm" data-act="impPage" data-val="${st.page - 1}"${st.page ? '' : ' disabled'}>前へ</button>` +
-      `<span>${st.page + 1} / ${st.pages.length} ページ</span>` +
-      `<button type="button" class="btn sm" data-act="impPage" data-val="${st.page + 1}"${st.page + 1 < st.pages.length ? '' : ' disabled'}>次へ</button></div>`;
-  }
-  return html;
+  if (st.pages.length < 2) return html;
+  const pager = '<div class="imp-pager">' +
+    `<button type="button" class="btn sm" data-act="impPage" data-val="${st.page - 1}"${st.page ? '' : ' disabled'}>前へ</button>` +
+    `<span>${st.page + 1} / ${st.pages.length} ページ</span>` +
+    `<button type="button" class="btn sm" data-act="impPage" data-val="${st.page + 1}"${st.page + 1 < st.pages.length ? '' : ' disabled'}>次へ</button></div>`;
+  return pager + html + pager;
 }
 
 /** Shows another page of the dialog (or the same one again, where it was scrolled to). */
