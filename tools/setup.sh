@@ -13,8 +13,10 @@ APT_PACKAGES=(
   chromium xvfb xauth imagemagick libx11-dev
   qpdf poppler-utils zip unzip curl zbar-tools
   fonts-noto-cjk python3
-  # LibreOffice reads the CSV exports back as a spreadsheet program would.
-  libreoffice-calc-nogui
+  # LibreOffice reads the CSV exports back as a spreadsheet program would and
+  # prints the legacy import's PDF fixtures; openpyxl (.xlsx) and xlwt (.xls)
+  # write its workbooks.
+  libreoffice-calc-nogui python3-openpyxl python3-xlwt
 )
 
 . tools/apt-missing.sh
@@ -29,7 +31,3 @@ if [ -f package-lock.json ]; then
     cp package-lock.json "$stamp"
   fi
 fi
-
-# The legacy import's test fixtures: PDFs written by LibreOffice Calc from table
-# documents, workbooks written by openpyxl (.xlsx) and xlwt (.xls).
-install_missing_packages libreoffice-calc-nogui python3-openpyxl python3-xlwt
