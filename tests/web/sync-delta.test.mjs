@@ -235,3 +235,28 @@ test('three devices end each save with exactly the merged document', () => {
   }
   assert.ok(host.deltaReplies > 100, 'most saves were answered with a delta');
 });
+
+test('a delta that does not start from the page\'s base is not applied: the page reads the document again', () => {
+  const host = new ModelHost(START);
+  const [a, b] = [device(host), device(host)];
+  a.run("S.invoices[0].v = 'a'");
+  assert.equal(a.run('save()'), true);
+  const handle = host.handle.bind(host);
+  const loads = [];
+  host.handle = (method, url, body, headers) => {
+    loads.push(url);
+    const r = handle(method, url, body, headers);
+    // A reply cut to its form, or one that names another version as its start.
+    if (url === '/api/patch') r.text = loads.length === 1 ? r.text.replace('"from":"', '"from":"x') : '{"form":"delta"}';
+    return r;
+  };
+  for (const change of ["S.quotes[0].v = 'b1'", "S.bank.push({ id: 'k9' })"]) {
+    b.run(change);
+    assert.equal(b.run('save()'), true);
+    const want = JSON.stringify(JSON.parse(host.text));
+    assert.equal(JSON.stringify(b.run('S')), want);
+    assert.equal(JSON.stringify(b.run('SERVER_BASE')), want);
+    assert.equal(b.run('BASE_REVISION'), host.revision);
+  }
+  assert.deepEqual(loads, ['/api/patch', '/api/load', '/api/patch', '/api/load']);
+});
