@@ -6,7 +6,7 @@ import { execFileSync } from 'node:child_process';
 import { readFileSync, writeFileSync } from 'node:fs';
 import { join } from 'node:path';
 import { after, before, describe, test } from 'node:test';
-import { browserEnv, missingBin, startSignedIn, tempDir } from './harness.mjs';
+import { browserEnv, missingBin, offline, startSignedIn, tempDir } from './harness.mjs';
 
 const skip = missingBin() || false;
 const PX_PER_MM = 96 / 25.4;
@@ -179,5 +179,31 @@ describe('placement editors', { skip, timeout: 180000 }, () => {
     assert.deepEqual(c.m.seal, { x: 12, y: c.m.seal.y, size: 30 });
     assert.equal(c.m.logo.x, 0);
     assert.deepEqual(c.s, { size: c.m.staff.size, dx: c.m.staff.x, dy: -7.5 });
+  });
+
+  test('a finger drags a seal on a phone without scrolling the page', async () => {
+    const context = await env.browser.newContext({ viewport: { width: 390, height: 800 }, hasTouch: true, isMobile: true, locale: 'ja-JP', timezoneId: 'Asia/Tokyo' });
+    try {
+      await offline(context);
+      await startSignedIn(context);
+      const phone = await context.newPage();
+      await phone.goto(env.host.at('/#/settings'));
+      await phone.waitForSelector('#rcPaper .rc-seal');
+      const seal = phone.locator('#rcPaper .rc-seal');
+      await seal.scrollIntoViewIfNeeded();
+      const box = await seal.boundingBox();
+      const scrolled = await phone.evaluate(() => scrollY);
+      const scale = await phone.evaluate(() => document.getElementById('rcPaper').getBoundingClientRect().width / (148 * 96 / 25.4));
+      const cdp = await context.newCDPSession(phone);
+      const [x, y] = [box.x + box.width / 2, box.y + box.height / 2];
+      await cdp.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: [{ x, y }] });
+      for (let i = 1; i <= 5; i++) await cdp.send('Input.dispatchTouchEvent', { type: 'touchMove', touchPoints: [{ x: x - 6 * i, y: y - 6 * i }] });
+      await cdp.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
+      const want = String(halfMm(-30, scale));
+      assert.deepEqual([await phone.inputValue('[name=rc_sealX]'), await phone.inputValue('[name=rc_sealY]')], [want, want]);
+      assert.equal(await phone.evaluate(() => scrollY), scrolled, 'the page did not pan');
+    } finally {
+      await context.close();
+    }
   });
 });
