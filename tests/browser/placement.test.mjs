@@ -181,6 +181,26 @@ describe('placement editors', { skip, timeout: 180000 }, () => {
     assert.deepEqual(c.s, { size: c.m.staff.size, dx: c.m.staff.x, dy: -7.5 });
   });
 
+  test('a narrower window rescales the preview, and drags follow the new scale', async () => {
+    await openSettings();
+    const wide = await scaleOf('markPaper', 210);
+    await page.setViewportSize({ width: 520, height: 800 });
+    try {
+      await page.waitForFunction((s) => {
+        const r = document.getElementById('markPaper').getBoundingClientRect().width / (210 * 96 / 25.4);
+        return r < s - 0.05;
+      }, wide);
+      const scale = await scaleOf('markPaper', 210);
+      const boxHeight = await page.$eval('#markPaperWrap', (el) => el.getBoundingClientRect().height);
+      assert.ok(Math.abs(boxHeight - 297 * PX_PER_MM * scale) <= 2, `box ${boxHeight} px at scale ${scale}`);
+      const startX = Number(await input('mk_staffX'));
+      await drag('#markPaper .sign-seal', -50, 0);
+      assert.equal(Number(await input('mk_staffX')), startX + halfMm(-50, scale));
+    } finally {
+      await page.setViewportSize({ width: 1280, height: 800 });
+    }
+  });
+
   test('a finger drags a seal on a phone without scrolling the page', async () => {
     const context = await env.browser.newContext({ viewport: { width: 390, height: 800 }, hasTouch: true, isMobile: true, locale: 'ja-JP', timezoneId: 'Asia/Tokyo' });
     try {
