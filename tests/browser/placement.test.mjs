@@ -202,6 +202,7 @@ describe('placement editors', { skip, timeout: 180000 }, () => {
   });
 
   test('a finger drags a seal on a phone without scrolling the page', async () => {
+    await page.evaluate(() => { S.company.seal = true; save(); });
     const context = await env.browser.newContext({ viewport: { width: 390, height: 800 }, hasTouch: true, isMobile: true, locale: 'ja-JP', timezoneId: 'Asia/Tokyo' });
     try {
       await offline(context);
@@ -213,14 +214,15 @@ describe('placement editors', { skip, timeout: 180000 }, () => {
       await seal.scrollIntoViewIfNeeded();
       const box = await seal.boundingBox();
       const scrolled = await phone.evaluate(() => scrollY);
+      const start = [Number(await phone.inputValue('[name=rc_sealX]')), Number(await phone.inputValue('[name=rc_sealY]'))];
       const scale = await phone.evaluate(() => document.getElementById('rcPaper').getBoundingClientRect().width / (148 * 96 / 25.4));
       const cdp = await context.newCDPSession(phone);
       const [x, y] = [box.x + box.width / 2, box.y + box.height / 2];
       await cdp.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: [{ x, y }] });
       for (let i = 1; i <= 5; i++) await cdp.send('Input.dispatchTouchEvent', { type: 'touchMove', touchPoints: [{ x: x - 6 * i, y: y - 6 * i }] });
       await cdp.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
-      const want = String(halfMm(-30, scale));
-      assert.deepEqual([await phone.inputValue('[name=rc_sealX]'), await phone.inputValue('[name=rc_sealY]')], [want, want]);
+      const moved = [Number(await phone.inputValue('[name=rc_sealX]')), Number(await phone.inputValue('[name=rc_sealY]'))];
+      assert.deepEqual(moved, start.map((v) => v + halfMm(-30, scale)));
       assert.equal(await phone.evaluate(() => scrollY), scrolled, 'the page did not pan');
     } finally {
       await context.close();
