@@ -13,6 +13,8 @@ APT_PACKAGES=(
   chromium xvfb xauth imagemagick libx11-dev
   qpdf poppler-utils zip unzip curl zbar-tools
   fonts-noto-cjk python3
+  # LibreOffice reads the CSV exports back as a spreadsheet program would.
+  libreoffice-calc-nogui
 )
 
 . tools/apt-missing.sh
