@@ -1,9 +1,10 @@
 // Data management from the settings screen: merging another device's backup and
-// undoing it, restoring a ZIP made by another program, and, in a page opened on its
-// own, the daily snapshots over simulated days, restoring one, and a full storage.
+// undoing it, restoring a ZIP made by another program, the audit chain after the
+// stored file was edited, and, in a page opened on its own, the daily snapshots over
+// simulated days, restoring one, and a full storage.
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
-import { existsSync, readFileSync, writeFileSync } from 'node:fs';
+import { readFileSync, writeFileSync } from 'node:fs';
 import { join } from 'node:path';
 import { pathToFileURL } from 'node:url';
 import { after, before, describe, test } from 'node:test';
@@ -114,6 +115,29 @@ describe('settings data management against the host', { skip, timeout: 180000 },
     assert.equal(hostDoc().company.name, 'ZIPから戻した株式会社');
     assert.equal(readFileSync(join(env.host.dataDir, 'attachments', 'att_zip_1.bin'), 'utf8'), 'attached bytes');
     assert.ok(await backupCount() > copies, 'the data from before is kept');
+  });
+
+  test('the audit screen tells an entry edited and one removed in the stored file', async () => {
+    const chainLine = async () => {
+      await page.evaluate(() => { location.hash = '#/audit'; render(); });
+      return page.textContent('#auditChain');
+    };
+    await page.evaluate(() => {
+      for (const m of ['記録A', '記録B', '記録C', '記録D']) logAct('settings', m);
+      save();
+    });
+    assert.match(await chainLine(), /記録の連鎖に問題はありません/);
+
+    await env.host.stop();
+    const file = join(env.host.dataDir, 'orbela-data.json');
+    const doc = JSON.parse(readFileSync(file, 'utf8'));
+    doc.auditLog.find((e) => e.msg === '記録B').msg = '記録B（書き換え）';
+    doc.auditLog = doc.auditLog.filter((e) => e.msg !== '記録C');
+    writeFileSync(file, JSON.stringify(doc));
+    await env.host.start();
+    await page.goto(env.host.at('/'));
+    await booted();
+    assert.match(await chainLine(), /変更された記録 1件　／　前の記録が削除された箇所 1件/);
   });
 });
 
