@@ -1,7 +1,7 @@
 // Data management from the settings screen: merging another device's backup and
-// undoing it, restoring a ZIP made by another program, the audit chain after the
-// stored file was edited, and, in a page opened on its own, the daily snapshots over
-// simulated days, restoring one, and a full storage.
+// undoing it, restoring a JSON backup and a ZIP made by another program, the audit
+// chain after the stored file was edited, and, in a page opened on its own, the daily
+// snapshots over simulated days, restoring one, and a full storage.
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
 import { readFileSync, writeFileSync } from 'node:fs';
@@ -115,6 +115,29 @@ describe('settings data management against the host', { skip, timeout: 180000 },
     assert.equal(hostDoc().company.name, 'ZIPから戻した株式会社');
     assert.equal(readFileSync(join(env.host.dataDir, 'attachments', 'att_zip_1.bin'), 'utf8'), 'attached bytes');
     assert.ok(await backupCount() > copies, 'the data from before is kept');
+  });
+
+  test('restoring a JSON backup from the screen: refusals first, then a host copy and the file\'s data', async () => {
+    const doc = await page.evaluate(() => JSON.parse(JSON.stringify(S)));
+    doc.company.name = 'JSONから戻した株式会社';
+    const files = {
+      good: ['backup.json', JSON.stringify(doc)],
+      notJson: ['broken.json', '{"company":'],
+      foreign: ['foreign.json', JSON.stringify({ company: {}, rows: [] })],
+    };
+    for (const [name, text] of Object.values(files)) writeFileSync(join(tmp.dir, name), text);
+    await openSettings(page);
+    await recordToasts(page);
+    for (const [key, msg] of [['notJson', 'ファイルを読み込めませんでした（JSON形式ではありません）'], ['foreign', 'このシステムのバックアップファイルではありません']]) {
+      await page.setInputFiles('#importFile', join(tmp.dir, files[key][0]));
+      await page.waitForFunction((m) => window.__toasts.some(([t, x]) => t === 'err' && x === m), msg);
+    }
+    const copies = await backupCount();
+    await page.setInputFiles('#importFile', join(tmp.dir, files.good[0]));
+    await page.click('#mConfirm');
+    await page.waitForFunction(() => S.company.name === 'JSONから戻した株式会社');
+    assert.equal(hostDoc().company.name, 'JSONから戻した株式会社', 'the host holds the restored data');
+    assert.equal(await backupCount(), copies + 1, 'a copy of what the host held first');
   });
 
   test('the audit screen tells an entry edited and one removed in the stored file', async () => {
