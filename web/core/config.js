@@ -13,7 +13,9 @@
  *   fontCss: Record<string, string>,
  *   listRows: number,
  *   maxAmount: number,
- *   transferFees: readonly number[]
+ *   transferFees: readonly number[],
+ *   attMaxPixels: number,
+ *   attMaxImageSide: number
  * }} */
 const OB_CONFIG = Object.freeze({
   // Default company profile: a new document starts with it and migration falls back
@@ -65,4 +67,9 @@ const OB_CONFIG = Object.freeze({
   // Transfer fees in yen a payer may keep back from a bank transfer: a credit short
   // of an invoice's rest by one of them settles the invoice, the fee booked as ours.
   transferFees: Object.freeze([440, 660, 880]),
+  // Largest photo the page takes as an attachment, before it is decoded: four bytes a
+  // pixel must fit a phone's tab (a 48-megapixel camera photo still does), and the
+  // longest side what every browser's bitmaps hold.
+  attMaxPixels: 50000000,
+  attMaxImageSide: 16384,
 });
