@@ -23,7 +23,7 @@ function ledgerRowsHTML(rows) {
 
 function ledgerTableHTML(vouchers, names) {
   const all = vouchers || allVouchers();
-  const accNames = names || trialBalance(all).map((e) => e.name);
+  const accNames = names || usedAccountNames(all);
   const acc = ledgerAccount(accNames);
   LEDGER_ACC = acc;
   const rows = acc ? accountLedger(acc, all) : [];
@@ -43,7 +43,7 @@ function ledgerTableHTML(vouchers, names) {
 
 function viewLedger() {
   const all = allVouchers();
-  const names = trialBalance(all).map((e) => e.name);
+  const names = usedAccountNames(all);
   const acc = ledgerAccount(names);
   const sel = `<select class="ledger-acc" data-filter="acc" data-list="ledger" style="width:220px">` +
     names.map((n) => `<option value="${esc(n)}"${n === acc ? ' selected' : ''}>${esc(n)}</option>`).join('') + '</select>';
