@@ -94,18 +94,50 @@ function deriveAutoVouchers(month) {
 }
 
 /**
+ * Every voucher's place in the book, by date and then by voucher number as text (equal
+ * ones keep the order derived sales, payments, manual), without building the derived
+ * vouchers: { date, no, kind ('S', 'P' or 'J' for manual), rec, n }. A screen that
+ * shows a part builds only the vouchers it draws (voucherOf).
+ */
+function voucherEntries(month) {
+  const inMonth = (r) => !month || monthOf(r.date) === month;
+  const out = [];
+  byDate(coll('invoices')).forEach((inv, i) => {
+    if (inMonth(inv)) out.push({ date: String(inv.date || ''), no: voucherNo('S', i + 1), kind: 'S', rec: inv, n: i + 1 });
+  });
+  byDate(coll('payments')).forEach((p, i) => {
+    if (inMonth(p)) out.push({ date: String(p.date || ''), no: voucherNo('P', i + 1), kind: 'P', rec: p, n: i + 1 });
+  });
+  for (const v of coll('journal')) if (v && inMonth(v)) out.push({ date: String(v.date || ''), no: String(v.voucher || ''), kind: 'J', rec: v, n: 0 });
+  return out.sort((a, b) => (a.date < b.date ? -1 : a.date > b.date ? 1 : a.no < b.no ? -1 : a.no > b.no ? 1 : 0));
+}
+
+/** What building derived vouchers needs, read once per drawing. */
+function voucherContext() {
+  return { acc: accountOf(), names: customerNames(), invoices: invoicesById() };
+}
+
+/** The voucher of an entry of voucherEntries (a stored voucher without source counts as manual). */
+function voucherOf(e, ctx) {
+  if (e.kind === 'S') return salesVoucher(e.rec, e.n, ctx.acc, ctx.names);
+  if (e.kind === 'P') return paymentVoucher(e.rec, e.n, ctx.acc, ctx.invoices, ctx.names);
+  return e.rec.source ? e.rec : Object.assign({}, e.rec, { source: 'manual' });
+}
+
+/** The lines of an entry's voucher, each given to line(name, dr, cr, tax), without building it. */
+function entryLines(e, ctx, line) {
+  if (e.kind === 'S') salesLines(invoiceTotals(e.rec), ctx.acc, line);
+  else if (e.kind === 'P') paymentLines(e.rec, e.rec.invoiceId ? ctx.invoices.get(e.rec.invoiceId) : null, ctx.acc, line);
+  else for (const l of voucherLines(e.rec)) line(l.name, l.dr, l.cr, l.tax);
+}
+
+/**
  * Every voucher, derived and manual, by date and then by voucher number as text;
  * with a month, only the vouchers of that month (numbered as among all).
  */
 function allVouchers(month) {
-  const inMonth = (v) => !month || monthOf(v.date) === month;
-  const manual = [];
-  for (const v of coll('journal')) if (v && inMonth(v)) manual.push(v.source ? v : Object.assign({}, v, { source: 'manual' }));
-  const all = deriveAutoVouchers(month).concat(manual);
-  // The texts are read once per voucher, not once per comparison; equal ones keep their order.
-  const keyed = all.map((v) => ({ date: String(v.date || ''), no: String(v.voucher || ''), v }));
-  keyed.sort((a, b) => (a.date < b.date ? -1 : a.date > b.date ? 1 : a.no < b.no ? -1 : a.no > b.no ? 1 : 0));
-  return keyed.map((k) => k.v);
+  const ctx = voucherContext();
+  return voucherEntries(month).map((e) => voucherOf(e, ctx));
 }
 
 function voucherLines(v) {
@@ -163,10 +195,11 @@ function accountTotals() {
   return m;
 }
 
-/** The account names used by the vouchers, in the order they first occur. */
-function usedAccountNames(vouchers) {
+/** The account names used by the vouchers of the entries, in the order they first occur. */
+function usedAccountNames(entries, ctx) {
   const seen = new Set();
-  for (const v of vouchers) for (const l of voucherLines(v)) seen.add(String(l.name == null ? '' : l.name));
+  const see = (name) => seen.add(String(name == null ? '' : name));
+  for (const e of entries) entryLines(e, ctx, see);
   return [...seen];
 }
 
