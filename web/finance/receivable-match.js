@@ -7,25 +7,42 @@ const SMALL_KANA = Object.freeze({ ァ: 'ア', ィ: 'イ', ゥ: 'ウ', ェ: 'エ
 const COMPANY_FORMS = /株式会社|有限会社|合同会社|カブシキガイシヤ|カブシキカイシヤ|ユウゲンガイシヤ|ゴウドウガイシヤ|\((?:カ|ユ|ド)\)?|(?:カ|ユ|ド)\)/g;
 const NAME_NOISE = /[\s・.,、。\-ー()「」'"]/g;
 
+/**
+ * Folded texts by their raw text: every drawing of the bank tab folds the same
+ * invoice numbers, names, descriptions and dates again.
+ */
+const FOLD_SEEN = { name: new Map(), no: new Map(), day: new Map() };
+
+function foldSeen(map, raw, fold) {
+  let v = map.get(raw);
+  if (v === undefined) {
+    if (map.size >= 20000) map.clear();
+    v = fold(raw);
+    map.set(raw, v);
+  }
+  return v;
+}
+
 /** A text for comparing names: width folded, katakana, large kana, no company forms or punctuation. */
 function foldName(v) {
-  return String(v == null ? '' : v).normalize('NFKC').toLowerCase()
+  return foldSeen(FOLD_SEEN.name, String(v == null ? '' : v), (s) => s.normalize('NFKC').toLowerCase()
     .replace(/[\u3041-\u3096]/g, (c) => String.fromCharCode(c.charCodeAt(0) + 0x60))
     .replace(/[ァィゥェォッャュョヮ]/g, (c) => SMALL_KANA[c])
     .replace(COMPANY_FORMS, '')
-    .replace(NAME_NOISE, '');
+    .replace(NAME_NOISE, ''));
 }
 
 /** A statement's description for finding an invoice number in it. */
 function foldNo(v) {
-  const s = String(v == null ? '' : v);
   // Plain ASCII, as invoice numbers are, is its own NFKC form.
-  return norm(/^[\x20-\x7e]*$/.test(s) ? s : s.normalize('NFKC'));
+  return foldSeen(FOLD_SEEN.no, String(v == null ? '' : v), (s) => norm(/^[\x20-\x7e]*$/.test(s) ? s : s.normalize('NFKC')));
 }
 
 function dayNumber(iso) {
-  const m = /^(\d{4})-(\d{2})-(\d{2})/.exec(String(iso || ''));
-  return m ? Date.UTC(Number(m[1]), Number(m[2]) - 1, Number(m[3])) / DAY_MS : NaN;
+  return foldSeen(FOLD_SEEN.day, String(iso || ''), (s) => {
+    const m = /^(\d{4})-(\d{2})-(\d{2})/.exec(s);
+    return m ? Date.UTC(Number(m[1]), Number(m[2]) - 1, Number(m[3])) / DAY_MS : NaN;
+  });
 }
 
 /**
