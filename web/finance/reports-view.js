@@ -12,6 +12,7 @@ function applyReportPeriod() {
     return;
   }
   Object.assign((FILTERS.reports = FILTERS.reports || {}), { from, to });
+  delete (FILTERS.reportCust || {}).shown; // another period starts again from its first rows
   const y = window.scrollY;
   render();
   setTimeout(() => window.scrollTo(0, y), 30);
@@ -19,22 +20,34 @@ function applyReportPeriod() {
 
 const restCls = (v) => (v > 0 ? 'num red' : 'num green');
 
+/**
+ * The period's sales per customer: the first rows of the list with the line for the
+ * rest, and the sum row over every customer of the period, not only the drawn ones.
+ */
 function reportCustomerTable(rows, p) {
   const title = `<h3 class="rpt-sub">得意先別売上（${esc(p.from)} 〜 ${esc(p.to)}）</h3>`;
   if (!rows.length) return title + '<div class="list-empty">この期間の請求はありません</div>';
   let count = 0;
   let total = 0;
   let paid = 0;
-  const body = rows.map((r) => {
+  for (const r of rows) {
     count += r.count;
     total += r.total;
     paid += r.paid;
-    return `<tr><td>${esc(r.name)}</td><td class="num">${num(r.count)}</td><td class="num">${yen(r.total)}</td>` +
-      `<td class="num">${yen(r.paid)}</td><td class="${restCls(r.total - r.paid)}">${yen(Math.max(0, r.total - r.paid))}</td></tr>`;
-  }).join('');
+  }
+  const drawn = rows.slice(0, listRowLimit('reportCust'));
+  const body = drawn.map((r) => `<tr><td>${esc(r.name)}</td><td class="num">${num(r.count)}</td><td class="num">${yen(r.total)}</td>` +
+    `<td class="num">${yen(r.paid)}</td><td class="${restCls(r.total - r.paid)}">${yen(Math.max(0, r.total - r.paid))}</td></tr>`).join('');
   return title + '<div class="scroll-x"><table class="list-table"><thead><tr><th>得意先</th><th>件数</th><th>請求額</th><th>入金済</th><th>未入金</th></tr></thead>' +
     `<tbody>${body}</tbody><tfoot><tr class="sum-row"><td>合計</td><td class="num">${num(count)}</td><td class="num">${yen(total)}</td>` +
-    `<td class="num">${yen(paid)}</td><td class="num">${yen(Math.max(0, total - paid))}</td></tr></tfoot></table></div>`;
+    `<td class="num">${yen(paid)}</td><td class="num">${yen(Math.max(0, total - paid))}</td></tr></tfoot></table></div>` +
+    moreRowsLine('reportCust', rows.length, drawn.length);
+}
+
+/** The customer table of the period alone, as "さらに表示" redraws it. */
+function reportCustListHTML(figures) {
+  const p = reportPeriod();
+  return reportCustomerTable(reportCustomerRows(p, figures), p);
 }
 
 function reportReconTable(rows) {
@@ -66,7 +79,8 @@ function reportBlockHTML(figures) {
     headBtn('入金対賬CSV', 'exportCSV', 'reportRecon', '', 'i-download') + '</div>';
   return '<div class="card pad"><div class="card-title">期間別 得意先売上・入金対賬' +
     '<span class="muted small">請求書の発行日で集計（入金は請求書ごとの入金済合計）</span></div>' + toolbar +
-    reportCustomerTable(reportCustomerRows(p, figures), p) + reportReconTable(reportReconRows(p, figures)) + '</div>';
+    '<div id="list-reportCust">' + reportCustomerTable(reportCustomerRows(p, figures), p) + '</div>' +
+    reportReconTable(reportReconRows(p, figures)) + '</div>';
 }
 
 /** A bar of a share of the scale (at least 1 % when drawn). */
