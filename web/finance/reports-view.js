@@ -69,8 +69,9 @@ function reportReconTable(rows) {
     `<td class="num">${yen(paid)}</td><td class="num">${yen(Math.max(0, total - paid))}</td><td></td></tr></tfoot></table></div>`;
 }
 
-function reportBlockHTML(figures) {
+function reportBlockHTML(figures, customers) {
   const p = reportPeriod();
+  const names = customers || customerNames();
   const f = FILTERS.reports || {};
   const toolbar = '<div class="toolbar rpt-period"><span>期間</span>' +
     `<input type="month" id="rptFrom" class="month-input" value="${esc(f.from || p.from)}"><span>〜</span>` +
@@ -79,8 +80,8 @@ function reportBlockHTML(figures) {
     headBtn('入金対賬CSV', 'exportCSV', 'reportRecon', '', 'i-download') + '</div>';
   return '<div class="card pad"><div class="card-title">期間別 得意先売上・入金対賬' +
     '<span class="muted small">請求書の発行日で集計（入金は請求書ごとの入金済合計）</span></div>' + toolbar +
-    '<div id="list-reportCust">' + reportCustomerTable(reportCustomerRows(p, figures), p) + '</div>' +
-    reportReconTable(reportReconRows(p, figures)) + '</div>';
+    '<div id="list-reportCust">' + reportCustomerTable(reportCustomerRows(p, figures, names), p) + '</div>' +
+    reportReconTable(reportReconRows(p, figures, names)) + '</div>';
 }
 
 /** A bar of a share of the scale (at least 1 % when drawn). */
@@ -119,13 +120,14 @@ function reportStatCards(figures, overdueCount) {
 
 function viewReports() {
   const figures = invoiceFigures();
+  const names = customerNames(); // read once for every table of the screen
   const lines = lineFigures(itemLookup());
   const overdue = overdueInvoices(figures);
   const acts = headBtn(RPT_WAN ? '万円 表示' : '円 表示', 'toggleWan', '', '') +
     headBtn('月次対賬CSV', 'taxCustomerCSV', '', '', 'i-download') + headBtn('請求CSV', 'exportCSV', 'invoices', '', 'i-download');
   return pageHead('レポート', '売上・入金・設備の集計', acts) +
-    reportStatCards(figures, overdue.length) + reportBlockHTML(figures) + reportMonthsCard(reportMonths(figures)) +
-    `<div class="two-cards">${reportCategoryCard(lines.cats)}${reportOverdueCard(overdue)}</div>` +
-    `<div class="two-cards">${reportProfitCard(lines.profit)}${reportCustomersCard(custSales(figures))}</div>` +
-    `<div class="two-cards">${reportEquipmentCards(equipmentFigures())}</div>`;
+    reportStatCards(figures, overdue.length) + reportBlockHTML(figures, names) + reportMonthsCard(reportMonths(figures)) +
+    `<div class="two-cards">${reportCategoryCard(lines.cats)}${reportOverdueCard(overdue, names)}</div>` +
+    `<div class="two-cards">${reportProfitCard(lines.profit)}${reportCustomersCard(custSales(figures, names))}</div>` +
+    `<div class="two-cards">${reportEquipmentCards(equipmentFigures(), names)}</div>`;
 }
