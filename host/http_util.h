@@ -19,6 +19,11 @@ inline constexpr const char* kReplacedRevisionHeader = "X-Orbela-Replaced-Revisi
 // name (409 otherwise), so that a resend checked against one version never
 // lands on a later one.
 inline constexpr const char* kIfRevisionHeader = "X-Orbela-If-Revision";
+// Sent by a client with a patch: the stored version its copy mirrors. The
+// reply then says in kReplyFormHeader whether its body is the whole merged
+// document ("whole") or only what changed since that version ("delta").
+inline constexpr const char* kSinceRevisionHeader = "X-Orbela-Since-Revision";
+inline constexpr const char* kReplyFormHeader = "X-Orbela-Reply-Form";
 // Proof for a change of account secrets, as a URL-encoded form:
 // "user=ID&password=PW" or "reset=CODE".
 inline constexpr const char* kProofHeader = "X-Orbela-Proof";

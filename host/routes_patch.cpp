@@ -19,7 +19,9 @@ void servePatch(Exchange& ex) {
   }
   store::Store::PatchResult result;
   store::AccountProof proof = presentedProof(ex.req);
-  if (Status status = ex.store().patch(patch, &result, ex.req.get_header_value(kIfRevisionHeader), &proof);
+  const std::string since = ex.req.get_header_value(kSinceRevisionHeader);
+  if (Status status = ex.store().patch(patch, &result, ex.req.get_header_value(kIfRevisionHeader),
+                                       &proof, since);
       !status) {
     // "no data" is a 404, which sends the web client to a whole save; a failed
     // write is the host's own failure (500), a stale If-Revision a 409, a change
@@ -29,7 +31,9 @@ void servePatch(Exchange& ex) {
   }
   ex.res.set_header(kRevisionHeader, result.revision);
   ex.res.set_header(kReplacedRevisionHeader, result.replacedRevision);
-  replyJson(ex, 200, std::move(result.merged));
+  // Only a client that asked learns of the form; others get the document as always.
+  if (!since.empty()) ex.res.set_header(kReplyFormHeader, result.delta ? "delta" : "whole");
+  replyJson(ex, 200, result.delta ? std::move(result.delta) : std::move(result.merged));
 }
 
 }  // namespace orbela::host

@@ -32,6 +32,14 @@ inline constexpr size_t kReadPadding = 64;
 // Largest request body read for a document: 128 MiB.
 inline constexpr size_t kMaxDocumentBody = 134217728;
 
+// Changes kept in memory for small patch replies: at most this many merges
+// and this many record ids over all of them; older ones are forgotten first.
+inline constexpr size_t kDeltaKeptMerges = 200;
+inline constexpr size_t kDeltaKeptIds = 200000;
+// A delta is sent only when it is smaller than this share of the document;
+// otherwise the whole document says the same and is simpler to adopt.
+inline constexpr size_t kDeltaMaxPercent = 25;
+
 // Attachments: a flat folder; stored names carry the upload's local time.
 inline constexpr const char* kAttUrlPrefix = "/att/";
 inline constexpr const char* kAttDefaultName = "file";

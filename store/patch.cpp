@@ -375,6 +375,12 @@ Status mergeIndexed(IndexedDoc& stored, const Patch& patch, std::string_view sta
   return Status::ok();
 }
 
+Status indexedList(IndexedDoc& doc, const std::string& name, const RecordList** list) {
+  std::unique_lock<std::mutex> guard;
+  od::parser& parser = sharedParser(&guard);
+  return storedList(parser, doc, name, list);
+}
+
 Status mergePatch(std::string& stored, const Patch& patch, std::string_view stamp,
                   std::string* merged) {
   if (stored.empty()) return Status::notFound("no data");

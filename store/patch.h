@@ -55,6 +55,11 @@ Status indexDocument(std::shared_ptr<const std::string> text, IndexedDoc* doc);
 Status mergeIndexed(IndexedDoc& stored, const Patch& patch, std::string_view stamp,
                     IndexedDoc* merged);
 
+// The records of the list `name` of `doc`, read and kept in its index on
+// first use; null when the document has no such member. Fails with "bad
+// collection data: " + name when the member is not a list.
+Status indexedList(IndexedDoc& doc, const std::string& name, const RecordList** list);
+
 // Merges `patch` into `stored` and stamps meta.updatedAt with `stamp`; on
 // success `merged` holds the bytes to write, top-level and meta members in
 // ascending order. All or nothing: on failure `merged` is left alone. May

@@ -87,6 +87,8 @@ std::string Store::load(std::string* revision) {
 }
 
 Status Store::write(std::string_view bytes) {
+  // A whole write says nothing about which records changed.
+  changes_.clear();
   if (bytes.size() < layout::kMinDocumentBytes) return Status::badInput("invalid json");
   // The check runs while the bytes go to disk, which takes longer; the data
   // file is only replaced once the check has passed.

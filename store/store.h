@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 
+#include "store/delta.h"
 #include "store/status.h"
 
 namespace orbela::store {
@@ -41,6 +42,9 @@ class Store {
     std::shared_ptr<const std::string> merged;  // the bytes written
     std::string revision;                       // of the version written
     std::string replacedRevision;               // of the version merged into
+    // With `since`: the delta reply from that version (delta.h); null when the
+    // changes since it are not known and the whole document must go back.
+    std::shared_ptr<const std::string> delta;
   };
   // Merges a patch into the data file and stamps it, holding the store lock
   // from the read to the end of the write. With `ifRevision`, only into the
@@ -49,9 +53,10 @@ class Store {
   // secrets or `proof` allows the change. No lock.
   Status checkAccountChange(std::string_view bytes, const AccountProof& proof) const;
 
-  // With `proof`, as for save.
+  // With `proof`, as for save. With `since`, the version the client mirrors,
+  // for a delta reply.
   Status patch(const Patch& patch, PatchResult* result, std::string_view ifRevision = {},
-               const AccountProof* proof = nullptr);
+               const AccountProof* proof = nullptr, std::string_view since = {});
 
   // Serialises every read-modify-write of the data file.
   std::mutex& lock() { return *lock_; }
@@ -83,6 +88,8 @@ class Store {
   // file this store has not seen (missing file: empty).
   std::string currentRevision();
   std::shared_ptr<Cached> cached_;
+  // What the merges since the last whole write changed, version by version.
+  ChangeLog changes_;
 
   std::filesystem::path baseDir_, dir_, dataFile_, bakFile_, bakDir_, attDir_;
   std::unique_ptr<std::mutex> lock_ = std::make_unique<std::mutex>();

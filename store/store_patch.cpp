@@ -23,7 +23,9 @@ std::string Store::currentRevision() {
   const std::optional<FileIdentity> id = identityOf(dataFile_);
   if (!id) return {};
   if (cached_ && cached_->file == *id) return cached_->revision;
-  // Someone else wrote the file: it gets a name of its own, not yet checked.
+  // Someone else wrote the file: it gets a name of its own, not yet checked,
+  // and what the merges before it changed no longer leads to it.
+  changes_.clear();
   auto seen = std::make_shared<Cached>();
   seen->file = *id;
   seen->revision = newRevision();
@@ -38,6 +40,7 @@ void Store::rememberSaved(std::string* revision) {
   if (revision) *revision = saved->revision;
   if (std::optional<FileIdentity> id = identityOf(dataFile_)) {
     saved->file = *id;
+    changes_.restart(saved->revision);
     cached_ = std::move(saved);
   }
 }
@@ -85,7 +88,7 @@ AccountSecrets secretsOf(const IndexedDoc& doc) {
 }  // namespace
 
 Status Store::patch(const Patch& patch, PatchResult* out, std::string_view ifRevision,
-                    const AccountProof* proof) {
+                    const AccountProof* proof, std::string_view since) {
   std::lock_guard guard(lock());
   // Settled before the file is read: a stale resend learns that, whatever the file holds.
   if (!ifRevision.empty() && currentRevision() != ifRevision) {
@@ -105,11 +108,22 @@ Status Store::patch(const Patch& patch, PatchResult* out, std::string_view ifRev
   // The merge only joins texts that are valid JSON, so the result needs no
   // second check.
   cached_.reset();
-  if (Status status = replaceDataFile(*result->doc.text); !status) return status;
+  if (Status status = replaceDataFile(*result->doc.text); !status) {
+    changes_.clear();
+    return status;
+  }
   result->revision = newRevision();
   if (std::optional<FileIdentity> id = identityOf(dataFile_)) {
     result->file = *id;
     cached_ = result;
+    changes_.add(stored->revision, result->revision, ChangeSet::of(patch));
+  } else {
+    changes_.clear();  // the next patch will not know this version
+  }
+  ChangeSet delta;
+  if (!since.empty() && cached_ == result && changes_.since(since, &delta)) {
+    auto text = std::make_shared<std::string>();
+    if (deltaReply(result->doc, delta, since, result->revision, text.get())) out->delta = std::move(text);
   }
   out->merged = result->doc.text;
   out->revision = result->revision;

@@ -13,6 +13,10 @@ APT_PACKAGES=(
   chromium xvfb xauth imagemagick libx11-dev
   qpdf poppler-utils zip unzip curl zbar-tools
   fonts-noto-cjk python3
+  # LibreOffice reads the CSV exports back as a spreadsheet program would and
+  # prints the legacy import's PDF fixtures; openpyxl (.xlsx) and xlwt (.xls)
+  # write its workbooks.
+  libreoffice-calc-nogui python3-openpyxl python3-xlwt
 )
 
 . tools/apt-missing.sh

@@ -7,7 +7,9 @@
 //   ten years) against one JSON.parse of the document; target at most 2×. Measured
 //   from the parsed backup to the merged document; the copy kept before the merge
 //   and the save that follows are the host's work and left out. The backup is the
-//   same document with other ids, so the page holds two ten-year documents at once.
+//   same document with other ids, so the page holds two ten-year documents at once;
+// - the 弥生 journal file in Shift_JIS of the busiest month, and the one-time build
+//   of the encoder's map, against one JSON.parse of the document (reported, no target).
 import { mkdtempSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
@@ -66,6 +68,24 @@ try {
       out.merge = performance.now() - t0;
       keepPreMergeCopy = keep;
       save = store;
+      // The 弥生 file (Shift_JIS) of the busiest month, its encoder's map built afresh.
+      S = migrate(JSON.parse(window.__text));
+      const perMonth = new Map();
+      for (const inv of S.invoices) perMonth.set(monthOf(inv.date), (perMonth.get(monthOf(inv.date)) || 0) + 1);
+      const busiest = [...perMonth].sort((a, b) => b[1] - a[1])[0][0];
+      CP932_MAP = null;
+      gc();
+      t0 = performance.now();
+      cp932Map();
+      out.map = performance.now() - t0;
+      gc();
+      t0 = performance.now();
+      const rows = taxYayoiRows(busiest);
+      out.yayoiRowsMs = performance.now() - t0;
+      const enc = cp932Encode(csvBody(rows));
+      out.yayoi = performance.now() - t0;
+      out.yayoiRows = rows.length;
+      if (enc.missing.length) throw new Error('characters without Shift_JIS form: ' + enc.missing.join(''));
       return out;
     }));
   }
@@ -73,6 +93,8 @@ try {
   console.log(`web bench: data exchange on ten years (${(Buffer.byteLength(text) / 1048576).toFixed(1)} MiB), chromium, median of ${ROUNDS}`);
   console.log(`  invoice export / JSON.stringify of the invoices   ${(m('export') / m('stringify')).toFixed(2)}×  (${m('export').toFixed(0)} / ${m('stringify').toFixed(0)} ms; target 2×)`);
   console.log(`  merge of a same-size backup / JSON.parse          ${(m('merge') / m('parse')).toFixed(2)}×  (${m('merge').toFixed(0)} / ${m('parse').toFixed(0)} ms; target 2×)`);
+  console.log(`  Shift_JIS map, built once / JSON.parse            ${(m('map') / m('parse')).toFixed(3)}×  (${m('map').toFixed(1)} ms)`);
+  console.log(`  弥生 file of the busiest month / JSON.parse        ${(m('yayoi') / m('parse')).toFixed(3)}×  (${m('yayoi').toFixed(1)} ms, ${m('yayoiRows')} rows; ${m('yayoiRowsMs').toFixed(1)} ms of it the month's journal rows)`);
 } finally {
   if (browser) await browser.close();
   rmSync(dir, { recursive: true, force: true });

@@ -2,19 +2,22 @@
 // Sync benchmark (part of npm run bench), in Debian's chromium against the real
 // executable: one changed invoice saved through save(), against the floor measured
 // in the same page and run -- one synchronous GET of /api/load and a JSON.parse of
-// its text, since the merged document has to come back and be read in any case.
-// Target: at most 1.3 times the floor. The split shows where a save spends its time:
-// building the patch, the request (the host's merge and write included), reading the
-// reply, and adopting it as S and SERVER_BASE.
+// its text, what reading the whole document once costs. The host answers a save with
+// only what changed since the page's copy, so a save should cost a fraction of that:
+// target at most 0.35 times the floor, and a reply of at most 1 % of the document.
+// The split shows where a save spends its time: building the patch, the request (the
+// host's merge and write included), reading the reply, and adopting it into S and
+// SERVER_BASE.
 import { mkdirSync, writeFileSync } from 'node:fs';
 import { join } from 'node:path';
 import { chromium } from 'playwright-core';
 import { CHROMIUM, CHROMIUM_ARGS, Host } from '../../tests/browser/harness.mjs';
 import { generateText } from '../gen-data.mjs';
 
-const SIZES = (process.env.BENCH_SYNC_MB || '1,20').split(',').map(Number);
+const SIZES = (process.env.BENCH_SYNC_MB || '20,50').split(',').map(Number);
 const ROUNDS = Number(process.env.BENCH_ROUNDS || 7);
-const TARGET = 1.3;
+const TARGET = 0.35;
+const REPLY_SHARE = 0.01;
 
 const median = (xs) => [...xs].sort((a, b) => a - b)[Math.floor(xs.length / 2)];
 
@@ -41,13 +44,15 @@ function round(i) {
   let r;
   let merged;
   out.build = ms(() => { body = JSON.stringify(buildPatch(SERVER_BASE, S)); });
-  out.request = ms(() => { r = FILE_API.patchRaw(body); });
+  out.request = ms(() => { r = FILE_API.patchRaw(body, BASE_REVISION); });
   if (r.status !== 200) throw new Error('patch answered ' + r.status);
+  if (r.header(REPLY_FORM_HEADER) !== 'delta') throw new Error('the host answered with the whole document');
+  out.replyBytes = new TextEncoder().encode(r.text).length;
   out.parse = ms(() => { merged = JSON.parse(r.text); });
   merged = null;
   gc();
-  // adoptMerged reads the reply itself; the adoption is what it adds to the parse.
-  out.adopt = ms(() => adoptMerged(r)) - out.parse;
+  // adoptPatchReply reads the reply itself; the adoption is what it adds to the parse.
+  out.adopt = ms(() => adoptPatchReply(r)) - out.parse;
   return out;
 }
 
@@ -68,7 +73,8 @@ async function measure(browser, mb) {
     if (process.env.BENCH_RAW) console.log(JSON.stringify(rounds.map((x) => Object.fromEntries(Object.entries(x).map(([k, v]) => [k, Math.round(v)])))));
     const m = (k) => median(rounds.map((x) => x[k]));
     return { mb: Buffer.byteLength(text) / 1048576, floor: m('floorRequest') + m('floorParse'), ...Object.fromEntries(
-      ['floorRequest', 'floorParse', 'save', 'build', 'request', 'parse', 'adopt'].map((k) => [k, m(k)])) };
+      ['floorRequest', 'floorParse', 'save', 'build', 'request', 'parse', 'adopt', 'replyBytes'].map((k) => [k, m(k)])),
+      docBytes: Buffer.byteLength(text) };
   } finally {
     await host.dispose();
   }
@@ -87,9 +93,12 @@ try {
     console.log(`    baseline  floor: GET ${t(r.floorRequest)} + parse ${t(r.floorParse)}   1.00×  (${r.floor.toFixed(0)} ms)`);
     console.log(`    save()                                          ${x(r.save)}  (${r.save.toFixed(0)} ms)`);
     console.log(`    split     patch building ${x(r.build)}, request ${x(r.request)}, parse ${x(r.parse)}, adoption ${x(r.adopt)}`);
+    const share = r.replyBytes / r.docBytes;
+    console.log(`    reply     ${r.replyBytes} bytes, ${(share * 100).toFixed(3)} % of the document`);
     const ok = r.save / r.floor <= TARGET;
-    console.log(`    target    save() at most ${TARGET}× the floor: ${ok ? 'met' : 'NOT MET'}`);
-    failed ||= !ok;
+    const small = share <= REPLY_SHARE;
+    console.log(`    target    save() at most ${TARGET}× the floor: ${ok ? 'met' : 'NOT MET'}; reply at most ${REPLY_SHARE * 100} %: ${small ? 'met' : 'NOT MET'}`);
+    failed ||= !ok || !small;
   }
   if (failed && process.env.BENCH_STRICT) process.exitCode = 1;
 } finally {

@@ -1,12 +1,15 @@
 // Bookkeeping and exports in the served page: the voucher editor refuses what does
 // not balance and stores what does; the ledger runs its balance; a renamed account
 // shows in the derived vouchers; a CSV export read back by Python's csv module gives
-// the same cells.
+// the same cells, and so does LibreOffice, which keeps guarded text as text; the
+// 弥生 file reads back through iconv.
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
-import { readFileSync } from 'node:fs';
+import { readFileSync, writeFileSync } from 'node:fs';
+import { join } from 'node:path';
 import { after, before, describe, test } from 'node:test';
-import { browserEnv, missingBin, startSignedIn } from './harness.mjs';
+import { browserEnv, missingBin, showRoute, startSignedIn, tempDir } from './harness.mjs';
+import { libreOfficeCells, pythonCells } from './sheet-readers.mjs';
 
 const skip = missingBin() || false;
 
@@ -17,7 +20,7 @@ const fixture = {
   payments: [{ id: 'p1', invoiceId: 'i1', date: '2026-04-10', amount: 16500, method: '銀行振込' }],
 };
 
-describe('bookkeeping and exports', { skip, timeout: 180000 }, () => {
+describe('bookkeeping and exports', { skip, timeout: 420000 }, () => {
   let env;
   let page;
   let errors;
@@ -91,6 +94,91 @@ describe('bookkeeping and exports', { skip, timeout: 180000 }, () => {
       ['請求番号', '発行日', '支払期限', '得意先', '件名', '請求額', '入金済', '未入金', '状態'],
       ['B-202604-001', '2026-04-01', '2026-04-30', '株式会社 みなと商会', `'=HYPERLINK("x")`, '16500', '16500', '0', '入金済'],
     ]);
+    assert.deepEqual(errors, []);
+  });
+
+  /** Clicks the action's button and returns the downloaded file's name and path. */
+  async function download(act) {
+    const [d] = await Promise.all([page.waitForEvent('download'), page.click(`[data-act="${act}"]`)]);
+    return { name: d.suggestedFilename(), path: await d.path() };
+  }
+
+  /** An exempt invoice whose subject a spreadsheet would take for a sum, and a refund of 3,000 yen. */
+  async function addRefund() {
+    assert.ok(await page.evaluate(() => {
+      if (!S.invoices.some((i) => i.id === 'i2')) {
+        S.invoices.push({ id: 'i2', no: 'B-202604-002', date: '2026-04-20', customerId: 'c1', subject: '-返品（液晶 ①）',
+          lines: [{ id: 'l2', name: '再設置', qty: 1, unit: '式', price: 3000, rate: 0 }] });
+        S.payments.push({ id: 'p2', invoiceId: 'i1', date: '2026-04-25', amount: -3000, method: '銀行振込', note: '返金' });
+      }
+      return save();
+    }));
+  }
+
+  test('LibreOffice reads the exports as Python does: guarded text stays text, numbers stay numbers', async () => {
+    await addRefund();
+    await showRoute(page, '#/invoices');
+    const files = [await download('exportCSV')];
+    await page.evaluate(() => { FILTERS.tax = { month: '2026-04' }; });
+    await showRoute(page, '#/tax');
+    for (const act of ['taxJournalCSV', 'taxGenericCSV', 'taxSummaryCSV', 'taxCustomerCSV']) files.push(await download(act));
+    assert.deepEqual(files.slice(1).map((f) => f.name), ['仕訳帳_202604.csv', '仕訳_汎用_202604.csv', '消費税集計_202604.csv', '得意先別売上_202604.csv']);
+    // Every other list export, as its screen's button writes it.
+    for (const type of await page.evaluate(() => Object.keys(CSV_EXPORTS).filter((t) => t !== 'invoices'))) {
+      const [d] = await Promise.all([page.waitForEvent('download'), page.evaluate((t) => exportCSV(t), type)]);
+      files.push({ name: d.suggestedFilename(), path: await d.path() });
+    }
+    // A file with a bare formula, converted in the same run: this reader does evaluate them.
+    const tmp = tempDir();
+    try {
+      const control = join(tmp.dir, 'control.csv');
+      writeFileSync(control, '\uFEFFa,b\r\n=1+2,x');
+      const sheets = libreOfficeCells([...files.map((f) => f.path), control]);
+      assert.deepEqual(sheets.pop()[1][0], { t: 'n', v: '3', f: '1+2' });
+      const texts = pythonCells(...files.map((f) => f.path));
+      // What a spreadsheet makes of a cell's text: plain numbers and ISO dates (as day
+      // numbers) become numbers, everything else stays the text it is, never a formula.
+      const day = (iso) => String((Date.UTC(+iso.slice(0, 4), +iso.slice(5, 7) - 1, +iso.slice(8)) - Date.UTC(1899, 11, 30)) / 864e5);
+      const expect = (text) => (/^-?\d+(\.\d+)?$/.test(text) ? ['n', text] : /^\d{4}-\d{2}-\d{2}$/.test(text) ? ['n', day(text)] : ['s', text]);
+      files.forEach((file, i) => {
+        assert.equal(sheets[i].length, texts[i].length, file.name);
+        texts[i].forEach((row, r) => {
+          assert.ok(sheets[i][r].length <= row.length, `${file.name} row ${r}`);
+          row.forEach((text, c) => {
+            const cell = sheets[i][r][c] || { t: 'empty', v: '', f: null };
+            assert.equal(cell.f, null, `${file.name}: formula ${cell.f}`);
+            if (text === '') assert.equal(cell.v, '', `${file.name} row ${r}`);
+            else assert.deepEqual([cell.t, cell.v], expect(text), `${file.name} row ${r}`);
+          });
+        });
+      });
+      const [invoices, journal] = sheets;
+      const exempt = invoices.find((row) => row[0].v === 'B-202604-002');
+      assert.deepEqual(exempt.slice(3, 6).map((c) => [c.t, c.v]), [['s', '株式会社 みなと商会'], ['s', "'-返品（液晶 ①）"], ['n', '3000']]);
+      assert.deepEqual(invoices[1][4], { t: 's', v: `'=HYPERLINK("x")`, f: null });
+      const refund = journal.find((row) => row[0].v === 'P002');
+      assert.deepEqual(refund.slice(2, 6).map((c) => [c.t, c.v]), [['s', '普通預金'], ['n', '-3000'], ['s', '売掛金'], ['n', '-3000']]);
+    } finally {
+      tmp.remove();
+    }
+    assert.deepEqual(errors, []);
+  });
+
+  test('the 弥生 file, written with the page\'s own Shift_JIS map, reads back through iconv', async () => {
+    await addRefund();
+    await page.evaluate(() => { FILTERS.tax = { month: '2026-04' }; });
+    await showRoute(page, '#/tax');
+    const file = await download('taxYayoiCSV');
+    assert.equal(file.name, '仕訳_弥生_202604.csv');
+    const lines = execFileSync('iconv', ['-f', 'CP932', '-t', 'UTF-8', file.path]).toString('utf8').split('\r\n');
+    const memo = '"B-202604-001　株式会社 みなと商会　=HYPERLINK(""x"")"';
+    assert.deepEqual(lines.map((l) => l.split(',').slice(0, 5).join(',')), [
+      '2110,1,,2026/04/01,売掛金', '2101,1,,2026/04/01,', '2000,2,,2026/04/20,売掛金', '2000,3,,2026/04/10,普通預金',
+      '2000,4,,2026/04/25,普通預金',
+    ]);
+    assert.ok(lines[0].endsWith(`${memo},,,0,,S001,,,no`), lines[0]);
+    assert.ok(lines[2].endsWith(',非課税売上,3000,,B-202604-002　株式会社 みなと商会　-返品（液晶 ①）,,,0,,S002,,,no'), lines[2]);
+    assert.ok(lines[4].endsWith(',対象外,-3000,,売掛金,,,対象外,-3000,,入金　B-202604-001　株式会社 みなと商会,,,0,,P002,,,no'), lines[4]);
     assert.deepEqual(errors, []);
   });
 });

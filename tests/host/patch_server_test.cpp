@@ -190,6 +190,59 @@ class Device {
   Expected expected_;
 };
 
+// A client that names the version it mirrors gets, while the host knows the
+// changes since then, only those; a restore or a restart makes the host forget
+// them, and a client that does not ask never sees the new form.
+TEST(PatchRoute, AnswersWithADeltaWhenAsked) {
+  RunningServer server;
+  ASSERT_TRUE(server.started()) << server.output();
+  auto client = server.client();
+  const std::string doc = R"({"company":{"name":"A"},"items":[],"chart":")" + std::string(2000, 'x') +
+                          R"(","quotes":[{"id":"q0"},{"id":"q1"}]})";
+  auto saved = client->Post("/api/save", doc, "application/json");
+  ASSERT_EQ(saved->status, 200);
+  std::string mirrored = saved->get_header_value("X-Orbela-Revision");
+  auto backup = client->Post("/api/backup-save?kind=json", "", "text/plain");
+  ASSERT_EQ(backup->status, 200);
+
+  // Another device, which does not ask, deletes q0 and gets the document as always.
+  auto other = postPatch(*client, R"({"del":{"quotes":["q0"]}})");
+  ASSERT_EQ(other->status, 200);
+  EXPECT_FALSE(other->has_header("X-Orbela-Reply-Form"));
+  EXPECT_EQ(other->body, dataFile(server));
+
+  auto patchSince = [&](const std::string& body, const std::string& since) {
+    return client->Post("/api/patch", {{"X-Orbela-Since-Revision", since}}, body, "application/json");
+  };
+  auto delta = patchSince(R"({"set":{"quotes":[{"id":"q2"}]}})", mirrored);
+  ASSERT_EQ(delta->status, 200);
+  EXPECT_EQ(delta->get_header_value("X-Orbela-Reply-Form"), "delta");
+  EXPECT_EQ(delta->get_header_value("Content-Type"), kJson);
+  const json body = json::parse(delta->body);
+  EXPECT_EQ(body["from"], mirrored);
+  EXPECT_EQ(body["revision"], delta->get_header_value("X-Orbela-Revision"));
+  EXPECT_EQ(body["set"], json::parse(R"({"quotes":[{"id":"q2"}]})"));
+  EXPECT_EQ(body["del"], json::parse(R"({"quotes":["q0"]})"));
+  EXPECT_EQ(body["obj"]["meta"], json::parse(dataFile(server))["meta"]);
+  mirrored = body["revision"];
+
+  const json restore = {{"name", json::parse(backup->body)["name"]}};
+  ASSERT_EQ(client->Post("/api/backup-restore", restore.dump(), "application/json")->status, 200);
+  auto afterRestore = patchSince("{}", mirrored);
+  EXPECT_EQ(afterRestore->get_header_value("X-Orbela-Reply-Form"), "whole");
+  EXPECT_EQ(afterRestore->body, dataFile(server));
+  mirrored = afterRestore->get_header_value("X-Orbela-Revision");
+  EXPECT_EQ(patchSince("{}", mirrored)->get_header_value("X-Orbela-Reply-Form"), "delta");
+
+  server.stop();
+  RunningServer again({}, server.dir());
+  ASSERT_TRUE(again.started()) << again.output();
+  auto restarted = again.client()->Post("/api/patch", {{"X-Orbela-Since-Revision", mirrored}}, "{}",
+                                         "application/json");
+  EXPECT_EQ(restarted->get_header_value("X-Orbela-Reply-Form"), "whole");
+  EXPECT_EQ(restarted->body, dataFile(again));
+}
+
 TEST(PatchRoute, EightDevicesAtOnceLoseNothing) {
   RunningServer server;
   ASSERT_TRUE(server.started());

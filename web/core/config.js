@@ -13,7 +13,10 @@
  *   fontCss: Record<string, string>,
  *   listRows: number,
  *   maxAmount: number,
- *   transferFees: readonly number[]
+ *   transferFees: readonly number[],
+ *   attMaxPixels: number,
+ *   attMaxImageSide: number,
+ *   legacyImport: {files: number, fileMB: number, pages: number, sheetRows: number}
  * }} */
 const OB_CONFIG = Object.freeze({
   // Default company profile: a new document starts with it and migration falls back
@@ -65,4 +68,12 @@ const OB_CONFIG = Object.freeze({
   // Transfer fees in yen a payer may keep back from a bank transfer: a credit short
   // of an invoice's rest by one of them settles the invoice, the fee booked as ours.
   transferFees: Object.freeze([440, 660, 880]),
+  // Largest photo the page takes as an attachment, before it is decoded: four bytes a
+  // pixel must fit a phone's tab (a 48-megapixel camera photo still does), and the
+  // longest side what every browser's bitmaps hold.
+  attMaxPixels: 50000000,
+  attMaxImageSide: 16384,
+  // Bounds of one import of old PDF and Excel documents: a folder of ten years of
+  // papers fits, a stray video or a sheet of a million rows is refused by name.
+  legacyImport: Object.freeze({ files: 500, fileMB: 20, pages: 50, sheetRows: 5000 }),
 });

@@ -32,14 +32,30 @@ function loadPdfJs() {
   return PDFJS_PROMISE;
 }
 
+/** @type {any} */
+let PDF_WORKER = null;
+
+/**
+ * One pdf.js worker kept for the page: reading many files in a row then starts the
+ * worker (1.7 MB of script) once instead of once a file.
+ * @returns {Promise<any>}
+ */
+async function sharedPdfWorker() {
+  const lib = await loadPdfJs();
+  if (!PDF_WORKER || PDF_WORKER.destroyed) PDF_WORKER = new lib.PDFWorker();
+  return PDF_WORKER;
+}
+
 /**
  * Opens PDF bytes for reading with the safe options: no eval, no XFA forms, no
  * scripting (pdf.js runs document scripts only in its viewer, which we do not use).
  * @param {ArrayBuffer|Uint8Array} bytes
+ * @param {{worker?: any}} [opts] a worker to run in (one of its own otherwise)
  * @returns {Promise<any>} the pdf.js document proxy
  */
-async function openPdf(bytes) {
+async function openPdf(bytes, opts) {
   const lib = await loadPdfJs();
   const data = bytes instanceof Uint8Array ? bytes : new Uint8Array(bytes);
-  return lib.getDocument({ data, isEvalSupported: false, enableXfa: false, stopAtErrors: false }).promise;
+  const worker = opts && opts.worker ? { worker: opts.worker } : {};
+  return lib.getDocument(Object.assign({ data, isEvalSupported: false, enableXfa: false, stopAtErrors: false }, worker)).promise;
 }

@@ -12,6 +12,10 @@ const BACKUP_FRAME_MS = 60000;
 // The host's names of stored versions, on save and patch replies (see BASE_REVISION).
 const REVISION_HEADER = 'X-Orbela-Revision';
 const REPLACED_REVISION_HEADER = 'X-Orbela-Replaced-Revision';
+// Sent with a save's patch: the version SERVER_BASE mirrors; the reply's form then
+// says whether it holds the whole merged document or only what changed since.
+const SINCE_REVISION_HEADER = 'X-Orbela-Since-Revision';
+const REPLY_FORM_HEADER = 'X-Orbela-Reply-Form';
 // Sent with a resend: the host stores it only into the version it was checked against.
 const IF_REVISION_HEADER = 'X-Orbela-If-Revision';
 
@@ -142,7 +146,8 @@ function buildFileApi() {
     load() { const r = this.loadRaw(); return r.status === 200 ? r.text : ''; },
     saveRaw: (text) => obXHR('POST', '/api/save', text, JSON_TYPE),
     save(text) { return this.saveRaw(text).status === 200; },
-    patchRaw: (text) => obXHR('POST', '/api/patch', text, JSON_TYPE),
+    // With the version the page's base mirrors, the host may answer only what changed since.
+    patchRaw: (text, since) => obXHR('POST', '/api/patch', text, JSON_TYPE, since ? { [SINCE_REVISION_HEADER]: since } : null),
     backup() {
       const frame = document.createElement('iframe');
       frame.style.display = 'none';

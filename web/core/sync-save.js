@@ -98,9 +98,9 @@ function save() {
       }
     }
     if (patch) {
-      const r = FILE_API.patchRaw(JSON.stringify(patch));
+      const r = FILE_API.patchRaw(JSON.stringify(patch), BASE_REVISION);
       if (r.status === 200) {
-        adoptMerged(r);
+        adoptPatchReply(r);
         markSynced();
         settleDerived(true);
         return true;

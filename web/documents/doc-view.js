@@ -52,7 +52,7 @@ function viewQuoteDoc(r) {
     docButton('編集', { act: 'editQuote', id: q.id }) +
     docButton('請求書を作成', { act: 'quoteToInvoice', id: q.id }) +
     docButton('印刷／PDF', { act: 'previewDoc', id: 'quote:' + q.id }, 'primary');
-  return docViewShell('見積書 プレビュー', sub, buttons, buildQuoteDoc(q), '');
+  return docViewShell('見積書 プレビュー', sub, buttons, buildQuoteDoc(q), attachmentsView('quote:' + q.id));
 }
 
 function viewInvoiceDoc(r) {
@@ -71,7 +71,7 @@ function viewInvoiceDoc(r) {
     docButton('納品書を作成', { act: 'deliveryFromInvoice', id: inv.id }) +
     docButton('領収書を作成', { act: 'invoiceToReceipt', id: inv.id }) +
     docButton('印刷／PDF', { act: 'previewDoc', id: 'invoice:' + inv.id }, 'primary');
-  return docViewShell('請求書 プレビュー', sub, buttons, buildInvoiceDoc(inv), invoicePaymentsHTML(inv));
+  return docViewShell('請求書 プレビュー', sub, buttons, buildInvoiceDoc(inv), attachmentsView('invoice:' + inv.id) + invoicePaymentsHTML(inv));
 }
 
 function viewDeliveryDoc(r) {
@@ -84,7 +84,7 @@ function viewDeliveryDoc(r) {
     docButton('編集', { act: 'editDelivery', id: d.id }) +
     docButton('請求書を作成', { act: 'deliveryToInvoice', id: d.id }) +
     docButton('印刷／PDF', { act: 'previewDoc', id: 'delivery:' + d.id }, 'primary');
-  return docViewShell('納品書 プレビュー', sub, buttons, buildDeliveryDoc(d), '');
+  return docViewShell('納品書 プレビュー', sub, buttons, buildDeliveryDoc(d), attachmentsView('delivery:' + d.id));
 }
 
 function viewReceiptDoc(r) {
@@ -97,5 +97,5 @@ function viewReceiptDoc(r) {
     docButton('印刷／PDF', { act: 'previewDoc', id: 'receipt:' + rc.id }, 'primary');
   const slip = '<div class="r80-box no-print"><div class="r80-box-cap">80mmレシート（サーマルプリンタ用プレビュー）　幅80mm×長さ150mm</div>' +
     buildReceipt80Doc(rc) + '</div>';
-  return docViewShell('領収書 プレビュー', sub, buttons, buildReceiptDoc(rc), slip);
+  return docViewShell('領収書 プレビュー', sub, buttons, buildReceiptDoc(rc), attachmentsView('receipt:' + rc.id) + slip);
 }

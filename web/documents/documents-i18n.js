@@ -189,3 +189,72 @@ i18nToastRows([
   ['PNG画像を保存しました。WeChatで写真として送信できます', 'PNG图片已保存，可在微信中作为图片发送', 'PNG image saved. You can send it as a photo on WeChat', 'PNG 이미지를 저장했습니다. WeChat에서 사진으로 보낼 수 있습니다', 'Đã lưu ảnh PNG. Có thể gửi như ảnh qua WeChat'],
   ['画像を保存しました。WeChatで写真として送信できます', '图片已保存，可在微信中作为图片发送', 'Image saved. You can send it as a photo on WeChat', '이미지를 저장했습니다. WeChat에서 사진으로 보낼 수 있습니다', 'Đã lưu ảnh. Có thể gửi như ảnh qua WeChat'],
 ]);
+
+// Attachments of documents: the editor's card, the document screens, the viewer and the
+// upkeep of the host's store.
+i18nRows([
+  ['添付ファイル（現場写真・PDF）', '附件（现场照片・PDF）', 'Attachments (site photos, PDF)', '첨부 파일(현장 사진·PDF)', 'Tệp đính kèm (ảnh hiện trường, PDF)'],
+  ['写真・PDFを追加', '添加照片・PDF', 'Add photos / PDF', '사진·PDF 추가', 'Thêm ảnh / PDF'],
+  ['まだ添付がありません。現場写真・既存見積のPDFなどを追加できます。', '暂无附件。可添加现场照片、已有报价的PDF等。', 'No attachments yet. You can add site photos, PDFs of earlier quotations and the like.', '아직 첨부가 없습니다. 현장 사진·기존 견적 PDF 등을 추가할 수 있습니다.', 'Chưa có tệp đính kèm. Có thể thêm ảnh hiện trường, PDF báo giá cũ, v.v.'],
+  ['添付ファイル', '附件', 'Attachments', '첨부 파일', 'Tệp đính kèm'],
+  ['ダウンロード', '下载', 'Download', '다운로드', 'Tải xuống'],
+  ['添付をファイルへ移行', '将附件迁移为文件', 'Move attachments to files', '첨부를 파일로 이전', 'Chuyển đính kèm ra tệp'],
+  ['未使用の添付を整理', '清理未使用的附件', 'Clean up unused attachments', '미사용 첨부 정리', 'Dọn tệp đính kèm không dùng'],
+  ['移行する', '迁移', 'Move', '이전하기', 'Chuyển'],
+  ['を', '将以文件形式保存到', 'will be saved as files in', '을(를)', 'sẽ được lưu thành tệp trong'],
+  ['にファイルとして保存し、データ本体からは削除します。', '，并从数据本体中删除。', 'and removed from the data document.', '에 파일로 저장하고 데이터 본체에서는 삭제합니다.', 'và xóa khỏi dữ liệu chính.'],
+  ['データ本体（JSON）が軽くなり、スマホからの表示・バックアップが速くなります。元のデータは自動バックアップ（.bak）に残ります。実行前にサーバーの最新データを読み込むため、この設定画面で保存していない入力は破棄されます。',
+    '数据本体（JSON）会变轻，手机显示和备份更快。原数据保留在自动备份（.bak）中。执行前会读取服务器的最新数据，因此本设置画面中未保存的输入将被丢弃。',
+    'The data document (JSON) becomes lighter, so phones show it and backups run faster. The original stays in the automatic backup (.bak). The server\'s latest data is loaded first, so input not yet saved on this settings screen is discarded.',
+    '데이터 본체(JSON)가 가벼워져 스마트폰 표시와 백업이 빨라집니다. 원래 데이터는 자동 백업(.bak)에 남습니다. 실행 전에 서버의 최신 데이터를 읽으므로 이 설정 화면에서 저장하지 않은 입력은 버려집니다.',
+    'Dữ liệu chính (JSON) nhẹ hơn, điện thoại hiển thị và sao lưu nhanh hơn. Dữ liệu gốc vẫn còn trong bản sao lưu tự động (.bak). Dữ liệu mới nhất của máy chủ được tải trước, nên nội dung chưa lưu trên màn hình cài đặt này sẽ bị bỏ.'],
+]);
+
+i18nRuleRows([
+  [/^画像は自動で長辺(\d+)px・JPEGに圧縮します。PDFは1件(\d+)MBまで。帳票の印刷・PDFには出ません（システム内の記録用）。$/,
+    '图片自动压缩为JPEG，长边$1px。PDF每件最多$2MB。不会出现在单据的打印・PDF中（系统内部记录用）。',
+    'Images are compressed to JPEG, max side $1px. PDFs up to $2MB each. They do not appear in printed documents or PDFs (internal record only).',
+    '이미지는 자동으로 긴 변 $1px의 JPEG로 압축합니다. PDF는 1건 $2MB까지. 문서 인쇄·PDF에는 나오지 않습니다(시스템 내부 기록용).',
+    'Ảnh được tự động nén thành JPEG, cạnh dài tối đa $1px. PDF tối đa $2MB mỗi tệp. Không xuất hiện khi in hay xuất PDF (chỉ lưu nội bộ).'],
+  [/^(\d+)件（印刷には出ません）$/, '$1 件（不打印）', '$1 (not printed)', '$1건(인쇄되지 않음)', '$1 tệp (không in)'],
+  [/^PDFファイル：(.*)$/, 'PDF文件：$1', 'PDF file: $1', 'PDF 파일: $1', 'Tệp PDF: $1'],
+  [/^(.+) は(\d+)MBを超えるため追加できません（1件\d+MBまで）$/, '$1 超过$2MB，无法添加（每件最多$2MB）', '$1 is over $2MB and cannot be added (up to $2MB each)',
+    '$1은(는) $2MB를 넘어 추가할 수 없습니다(1건 $2MB까지)', '$1 vượt quá $2MB nên không thể thêm (tối đa $2MB mỗi tệp)'],
+  [/^「(.+)」の読み込みに失敗しました$/, '读取「$1」失败', 'Could not read “$1”', '「$1」을(를) 읽지 못했습니다', 'Không đọc được “$1”'],
+  [/^「(.+)」は端末内の保存容量に収まらないため追加できません（保存済みのデータはそのままです）$/,
+    '「$1」超出本设备的存储容量，无法添加（已保存的数据保持不变）', '“$1” does not fit in this device\'s storage and was not added (the saved data is unchanged)',
+    '「$1」은(는) 이 기기의 저장 용량에 들어가지 않아 추가할 수 없습니다(저장된 데이터는 그대로입니다)', '“$1” không vừa dung lượng lưu trữ của thiết bị nên không thể thêm (dữ liệu đã lưu không thay đổi)'],
+  [/^「(.+)」は画像が大きすぎるため追加できません（(\d+)万画素・長辺(\d+)pxまで）$/,
+    '「$1」图片过大，无法添加（最多$2万像素・长边$3px）',
+    (name, man, side) => '“' + name + '” is too large to add (up to ' + Number(man) / 100 + ' megapixels and ' + side + 'px on the longest side)',
+    (name, man, side) => '「' + name + '」은(는) 이미지가 너무 커서 추가할 수 없습니다(' + man + '만 화소·긴 변 ' + side + 'px까지)',
+    (name, man, side) => '“' + name + '” quá lớn nên không thể thêm (tối đa ' + Number(man) / 100 + ' megapixel, cạnh dài ' + side + 'px)'],
+  [/^添付 (\d+)件をファイルに移行しました(?:（失敗 (\d+)件はそのまま残しました）)?(?:　(\S+))?$/,
+    (n, failed, size) => '已将 ' + n + ' 个附件迁移为文件' + (failed ? '（失败的 ' + failed + ' 个保持原样）' : '') + (size ? '　' + size : ''),
+    (n, failed, size) => 'Moved ' + n + ' attachments to files' + (failed ? ' (' + failed + ' failed and were left as they were)' : '') + (size ? ' · ' + size : ''),
+    (n, failed, size) => '첨부 ' + n + '건을 파일로 이전했습니다' + (failed ? '(실패 ' + failed + '건은 그대로 두었습니다)' : '') + (size ? ' · ' + size : ''),
+    (n, failed, size) => 'Đã chuyển ' + n + ' tệp đính kèm ra tệp' + (failed ? ' (' + failed + ' tệp lỗi được giữ nguyên)' : '') + (size ? ' · ' + size : '')],
+  [/^未使用の添付はありません（参照 (\d+)件）$/, '没有未使用的附件（引用 $1 个）', 'No unused attachments ($1 referenced)', '미사용 첨부가 없습니다(참조 $1건)', 'Không có tệp đính kèm không dùng ($1 đang được tham chiếu)'],
+  [/^データ本体に埋め込まれている添付 (\d+)件（約(.+)）$/, '数据本体中嵌入的附件 $1 个（约$2）', '$1 attachments embedded in the data document (about $2)', '데이터 본체에 포함된 첨부 $1건(약 $2)', '$1 tệp đính kèm nằm trong dữ liệu chính (khoảng $2)'],
+  [/^どの帳票からも参照されていない添付ファイル (\d+)件（(.+)）$/, '未被任何单据引用的附件 $1 个（$2）', '$1 attachment files no document refers to ($2)', '어느 문서에서도 참조하지 않는 첨부 파일 $1건($2)', '$1 tệp đính kèm không chứng từ nào tham chiếu ($2)'],
+  [/^直近1時間以内に追加されたファイルは、他の端末が操作中かもしれないため残します(?:（対象外 (\d+)件）)?。参照中のファイル（(\d+)件）は削除しません。$/,
+    (young, refs) => '最近1小时内添加的文件可能正被其他设备使用，因此保留' + (young ? '（不处理 ' + young + ' 个）' : '') + '。被引用的文件（' + refs + ' 个）不会删除。',
+    (young, refs) => 'Files added within the last hour are kept, as another device may be working with them' + (young ? ' (' + young + ' spared)' : '') + '. Referenced files (' + refs + ') are not deleted.',
+    (young, refs) => '최근 1시간 이내에 추가된 파일은 다른 기기에서 작업 중일 수 있어 남겨 둡니다' + (young ? '(대상 외 ' + young + '건)' : '') + '. 참조 중인 파일(' + refs + '건)은 삭제하지 않습니다.',
+    (young, refs) => 'Tệp thêm trong vòng 1 giờ được giữ lại vì thiết bị khác có thể đang dùng' + (young ? ' (bỏ qua ' + young + ' tệp)' : '') + '. Tệp đang được tham chiếu (' + refs + ') không bị xóa.'],
+]);
+
+// Ahead of the shell's "…を削除しました", which would otherwise take the count for its subject.
+[[/^未使用の添付 (\d+)件（(.+)）を削除しました$/, '已删除未使用的附件 $1 个（$2）', 'Deleted $1 unused attachments ($2)', '미사용 첨부 $1건($2)을 삭제했습니다', 'Đã xóa $1 tệp đính kèm không dùng ($2)']]
+  .forEach(([re, ...repl]) => ['zh', 'en', 'ko', 'vi'].forEach((lang, i) => I18N_RULES[lang].unshift([re, repl[i]])));
+
+i18nToastRows([
+  ['サーバーへの保存に失敗しました', '保存到服务器失败', 'Could not store the file on the server', '서버에 저장하지 못했습니다', 'Không lưu được lên máy chủ'],
+  ['サーバーへの保存に失敗しました。端末内に一時保存します', '保存到服务器失败，暂时保存在本设备内', 'Could not store the file on the server; it is kept inside the data on this device', '서버에 저장하지 못했습니다. 기기 안에 임시 저장합니다', 'Không lưu được lên máy chủ; tạm lưu trong dữ liệu trên thiết bị'],
+  ['画像またはPDFのみ追加できます', '只能添加图片或PDF', 'Only images or PDFs can be added', '이미지 또는 PDF만 추가할 수 있습니다', 'Chỉ thêm được ảnh hoặc PDF'],
+  ['添付を追加しました（保存すると帳票に紐付きます）', '已添加附件（保存后关联到单据）', 'Attachments added (they join the document when you save)', '첨부를 추가했습니다(저장하면 문서에 연결됩니다)', 'Đã thêm tệp đính kèm (gắn vào chứng từ khi lưu)'],
+  ['添付を外しました', '已移除附件', 'Attachment removed', '첨부를 제거했습니다', 'Đã gỡ tệp đính kèm'],
+  ['移行する添付はありません（すべてファイル保存済みです）', '没有需要迁移的附件（已全部保存为文件）', 'Nothing to move (every attachment is already a file)', '이전할 첨부가 없습니다(모두 파일로 저장되어 있습니다)', 'Không có gì để chuyển (mọi đính kèm đã là tệp)'],
+  ['添付フォルダを読み取れませんでした', '无法读取附件文件夹', 'Could not read the attachments folder', '첨부 폴더를 읽지 못했습니다', 'Không đọc được thư mục đính kèm'],
+  ['整理に失敗しました。時間をおいて再度お試しください', '清理失败，请稍后再试', 'The clean-up failed. Please try again later', '정리에 실패했습니다. 잠시 후 다시 시도해 주세요', 'Dọn dẹp thất bại. Vui lòng thử lại sau'],
+]);

@@ -38,11 +38,16 @@ function csvCell(v) {
   return /[",\r\n]/.test(s) ? '"' + s.replace(/"/g, '""') + '"' : s;
 }
 
-/** The whole file as text: byte-order mark, rows joined by CR LF, no line break at the end. */
-function csvText(rows) {
+/** The rows as text: joined by CR LF, no line break at the end. */
+function csvBody(rows) {
   const out = [];
   for (const row of rows || []) out.push((row || []).map(csvCell).join(','));
-  return CSV_BOM + out.join('\r\n');
+  return out.join('\r\n');
+}
+
+/** The whole file as text: byte-order mark and the rows. */
+function csvText(rows) {
+  return CSV_BOM + csvBody(rows);
 }
 
 /** Writes the rows as a CSV file, offers it as a download and says so. */

@@ -16,6 +16,8 @@ i18nRuleRows([
   [/^・請求書が見つからない入金 ([\d,]+)件$/, '・找不到请求书的收款 $1 条', '• Payments without their invoice: $1', '・청구서를 찾을 수 없는 입금 $1건', '• Khoản thu không có hóa đơn: $1'],
   [/^・得意先が見つからない請求書 ([\d,]+)件$/, '・找不到客户的请求书 $1 条', '• Invoices without their customer: $1', '・거래처를 찾을 수 없는 청구서 $1건', '• Hóa đơn không có khách hàng: $1'],
   [/^統合しました：追加 ([\d,]+)件／重複 ([\d,]+)件は端末側を優先$/, '已合并：新增 $1 条／重复 $2 条以本设备为准', 'Merged: $1 added / $2 duplicates kept as on this device', '통합했습니다: 추가 $1건 / 중복 $2건은 이 단말 우선', 'Đã hợp nhất: thêm $1 / $2 trùng giữ theo thiết bị này'],
+  [/^Shift_JISで書けない文字があります：(.+)（(.+)）$/, '有无法用Shift_JIS写出的字符：$1（$2）', 'Some characters cannot be written in Shift_JIS: $1 ($2)', 'Shift_JIS로 쓸 수 없는 문자가 있습니다: $1 ($2)', 'Có ký tự không ghi được bằng Shift_JIS: $1 ($2)'],
+  [/^Shift_JISで書けない文字があります：([^（]+)$/, '有无法用Shift_JIS写出的字符：$1', 'Some characters cannot be written in Shift_JIS: $1', 'Shift_JIS로 쓸 수 없는 문자가 있습니다: $1', 'Có ký tự không ghi được bằng Shift_JIS: $1'],
   [/^番号が重複している書類があります：(.+)$/, '有编号重复的单据：$1', 'Documents with a number already in use: $1', '번호가 중복된 서류가 있습니다: $1', 'Có chứng từ trùng số: $1'],
 ]);
 

@@ -116,6 +116,9 @@ i18nRows([
   ['設定を開く', '打开设置', 'Open settings', '설정 열기', 'Mở cài đặt'],
   ['CSVは複式仕訳（同一伝票番号で複数行）です。弥生会計・freee・マネーフォワード等へ取り込む際は、科目名と税区分のマッピングを会計ソフト側で確認してください。', 'CSV为复式分录（同一凭证号多行）。导入弥生会计、freee、Money Forward等时，请在会计软件中确认科目名称和税务类别的对应关系。', 'The CSV is double-entry (several rows per voucher number). When importing into Yayoi, freee, Money Forward and the like, check how account names and tax categories map in that software.', 'CSV는 복식 분개(같은 전표 번호로 여러 행)입니다. 야요이 회계·freee·머니포워드 등에 가져올 때는 계정명과 세금 구분의 매핑을 회계 소프트웨어에서 확인하세요.', 'CSV là bút toán kép (nhiều dòng cùng số chứng từ). Khi nhập vào Yayoi, freee, Money Forward…, hãy kiểm tra cách ánh xạ tên tài khoản và loại thuế trong phần mềm đó.'],
   ['仕訳プレビュー', '分录预览', 'Journal preview', '분개 미리보기', 'Xem trước bút toán'],
+  ['会計ソフト取込用', '会计软件导入用', 'For import into accounting software', '회계 소프트웨어 가져오기용', 'Để nhập vào phần mềm kế toán'],
+  ['汎用仕訳CSV（税区分付）', '通用分录CSV（含税务类别）', 'Generic journal CSV (with tax categories)', '범용 분개 CSV(세금 구분 포함)', 'CSV bút toán chung (có loại thuế)'],
+  ['弥生会計インポート（Shift_JIS）', '弥生会计导入（Shift_JIS）', 'Yayoi Kaikei import (Shift_JIS)', '야요이 회계 가져오기(Shift_JIS)', 'Nhập vào Yayoi Kaikei (Shift_JIS)'],
   ['この月の請求・入金がありません', '本月没有请求和收款', 'No invoices or payments this month', '이 달의 청구·입금이 없습니다', 'Không có hóa đơn hay khoản thu trong tháng này'],
 ]);
 

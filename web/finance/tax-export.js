@@ -58,6 +58,7 @@ function voucherTaxRows(v) {
       dr: d ? d.name : '', drAmt: d ? parseNum(d.dr) : '',
       cr: c ? c.name : '', crAmt: c ? parseNum(c.cr) : '',
       memo: v.memo, tax: (c && c.tax) || (d && d.tax) || '対象外',
+      drTax: d ? d.tax || '対象外' : '', crTax: c ? c.tax || '対象外' : '',
     });
   }
   return rows;

@@ -22,7 +22,10 @@ function taxAccountsCard() {
     pair('売掛金', a.ar) + pair('普通預金', a.bank) + pair('売上高10%', a.sales10) + pair('売上高8%', a.sales8) +
     pair('仮受消費税', a.tax10 + '／' + a.tax8) +
     `<div style="margin:10px 0">${headBtn('設定を開く', 'goto', 'settings', 'sm', 'i-gear')}</div>` +
-    '<p class="muted small">CSVは複式仕訳（同一伝票番号で複数行）です。弥生会計・freee・マネーフォワード等へ取り込む際は、科目名と税区分のマッピングを会計ソフト側で確認してください。</p></div>';
+    '<p class="muted small">CSVは複式仕訳（同一伝票番号で複数行）です。弥生会計・freee・マネーフォワード等へ取り込む際は、科目名と税区分のマッピングを会計ソフト側で確認してください。</p>' +
+    '<div class="strong" style="margin-top:12px">会計ソフト取込用</div><div style="display:flex;flex-wrap:wrap;gap:8px;margin-top:6px">' +
+    headBtn('汎用仕訳CSV（税区分付）', 'taxGenericCSV', '', 'sm', 'i-download') +
+    headBtn('弥生会計インポート（Shift_JIS）', 'taxYayoiCSV', '', 'sm', 'i-download') + '</div></div>';
 }
 
 function taxPreviewCard(rows) {

@@ -149,8 +149,7 @@ function dataCard(diag) {
   if (server) b.push(dataButton('バックアップ(zip)から復元', 'restoreFull'));
   b.push(dataButton('他の端末のデータを統合', 'pickMerge'));
   if (canUndoMerge()) b.push(dataButton('統合を取り消す', 'undoMerge'));
-  // The attachment tools join once the attachment store offers them.
-  if (server && ACTIONS.migrateAtt) b.push(dataButton('添付をファイルへ移行', 'migrateAtt'), dataButton('未使用の添付を整理', 'gcAtt'));
+  if (server) b.push(dataButton('添付をファイルへ移行', 'migrateAtt'), dataButton('未使用の添付を整理', 'gcAtt'));
   b.push(dataButton('サンプル帳票を削除', 'clearDocs', 'danger'), dataButton('すべて初期化', 'resetAll', 'danger'));
   const n = (name) => num(coll(name).length);
   return setCard('データ管理', '', '<div class="hint-box">' + esc(hint) + '</div><div class="btn-row">' + b.join('') + '</div>' +
