@@ -128,4 +128,23 @@ describe('receivables and bank matching', { skip, timeout: 240000 }, () => {
     assert.deepEqual(bulk.map((p) => [p.invoiceId, p.amount, p.method]), [['3', 50000, '銀行振込'], ['5', 8000, '銀行振込']]);
     assert.deepEqual(errors, []);
   });
+
+  test('the preview warns while most rows read no amount, until the amount column is corrected', async () => {
+    // Mostly withdrawals: the guessed credit column is empty on three rows of four.
+    const bytes = cp932('日付,摘要,お預り金額,お引出金額\r\n2026/04/20,ﾃﾞﾝｷ,,3000\r\n2026/04/21,ｶﾞｽ,,2000\r\n' +
+      '2026/04/22,ﾌﾘｺﾐ ｿﾗ,8000,\r\n2026/04/23,ｽｲﾄﾞｳ,,1000\r\n');
+    await page.click('[data-act="recvTab"][data-id="bank"]');
+    const chooser = page.waitForEvent('filechooser');
+    await page.click('[data-act="bankPick"]');
+    await (await chooser).setFiles({ name: 'mostly-out.csv', mimeType: 'text/csv', buffer: bytes });
+    await page.waitForSelector('.bank-import');
+    assert.equal(await page.inputValue('select[data-map="amount"]'), '2');
+    assert.equal((await page.textContent('.bank-import p.red')).trim(), '金額が読めない行が多くあります（3／4行）。金額の列を確認してください');
+    await page.selectOption('select[data-map="amount"]', '3');
+    await page.waitForFunction(() => !document.querySelector('.bank-import p.red'));
+    await page.click('[data-act="bankReset"]');
+    await page.waitForSelector('.bank-file');
+    assert.equal((await stored()).bank.length, 4);
+    assert.deepEqual(errors, []);
+  });
 });

@@ -41,7 +41,7 @@ function invoiceStatus(inv, paid, total) {
  */
 function invoiceRest(inv, paid) {
   const p = paid == null ? invoicePaid(inv) : paid;
-  const total = docTotals(inv).total;
+  const total = docTotal(inv);
   // The same yen of tolerance as invoiceStatus, on the total computed once.
   if (p > 0 && p + 1 >= total) return 0;
   return Math.max(0, total - p);

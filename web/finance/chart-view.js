@@ -9,7 +9,7 @@ function accountTypeBadge(type) {
 
 function viewAccounts() {
   // One trial balance for the whole table, looked up by name.
-  const totals = new Map(trialBalance().map((e) => [e.name, e]));
+  const totals = accountTotals();
   const rows = chartArr().map((a, i) => {
     const t = totals.get(String(a.name)) || { dr: 0, cr: 0, bal: 0 };
     return `<tr><td>${esc(a.code)}</td><td class="strong">${esc(a.name)}</td><td>${accountTypeBadge(a.type)}</td>` +

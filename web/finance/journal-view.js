@@ -40,9 +40,11 @@ function journalVoucherRows(v) {
 function journalTableHTML() {
   const month = (FILTERS.journal && FILTERS.journal.month) || '';
   JRN_MONTH = month;
-  const list = allVouchers(month);
+  // Only the vouchers drawn are built; the others are counted.
+  const list = voucherEntries(month);
   if (!list.length) return '<div class="card list-empty">仕訳がありません</div>';
-  const drawn = list.slice(0, listRowLimit('journal'));
+  const ctx = voucherContext();
+  const drawn = list.slice(0, listRowLimit('journal')).map((e) => voucherOf(e, ctx));
   const head = ['伝票', '日付', '借方科目', '借方', '貸方科目', '貸方', '税区分', '操作'];
   return '<div class="card list-card scroll-x"><table class="list-table jr-table" style="min-width:680px"><thead><tr>' +
     head.map((h) => `<th>${esc(h)}</th>`).join('') + '</tr></thead><tbody>' +

@@ -21,16 +21,43 @@ function ledgerRowsHTML(rows) {
     `<td class="num">${r.cr ? yen(r.cr) : ''}</td><td class="num strong">${yen(r.bal)}</td></tr>`).join('');
 }
 
-function ledgerTableHTML(vouchers, names) {
-  const all = vouchers || allVouchers();
-  const accNames = names || trialBalance(all).map((e) => e.name);
+/**
+ * The ledger rows of one account with the running balance, as accountLedger gives
+ * them; only the rows from `from` on get their voucher's date, number and memo, so
+ * vouchers out of sight are never built.
+ */
+function ledgerRowsOf(name, entries, ctx, from) {
+  const rows = [];
+  let bal = 0;
+  for (const e of entries) {
+    entryLines(e, ctx, (n, drText, crText) => {
+      if (n !== name) return;
+      const dr = parseNum(drText);
+      const cr = parseNum(crText);
+      bal += dr - cr;
+      rows.push({ e, dr, cr, bal });
+    });
+  }
+  const start = Math.max(0, rows.length - from);
+  for (let i = start; i < rows.length; i++) {
+    const r = rows[i];
+    const v = voucherOf(r.e, ctx);
+    rows[i] = { date: v.date, voucher: v.voucher, memo: v.memo, dr: r.dr, cr: r.cr, bal: r.bal };
+  }
+  return { rows, start };
+}
+
+function ledgerTableHTML(entries, names, context) {
+  const all = entries || voucherEntries();
+  const ctx = context || voucherContext();
+  const accNames = names || usedAccountNames(all, ctx);
   const acc = ledgerAccount(accNames);
   LEDGER_ACC = acc;
-  const rows = acc ? accountLedger(acc, all) : [];
-  if (!rows.length) return '<div class="card list-empty">この科目の残高はありません</div>';
   // The running balance needs every row; the newest rows are the ones people look for.
   const limit = listRowLimit('ledger');
-  const drawn = rows.length > limit ? rows.slice(rows.length - limit) : rows;
+  const { rows, start } = acc ? ledgerRowsOf(acc, all, ctx, limit) : { rows: [], start: 0 };
+  if (!rows.length) return '<div class="card list-empty">この科目の残高はありません</div>';
+  const drawn = rows.slice(start);
   const more = rows.length > limit
     ? `<div class="list-more"><span>直近 ${num(drawn.length)}件を表示（全 ${num(rows.length)}件）</span>` +
       `<button type="button" class="btn sm" data-act="showMoreRows" data-id="ledger">さらに${num(Math.min(rows.length - limit, OB_CONFIG.listRows))}件を表示</button></div>`
@@ -42,11 +69,12 @@ function ledgerTableHTML(vouchers, names) {
 }
 
 function viewLedger() {
-  const all = allVouchers();
-  const names = trialBalance(all).map((e) => e.name);
+  const all = voucherEntries();
+  const ctx = voucherContext();
+  const names = usedAccountNames(all, ctx);
   const acc = ledgerAccount(names);
   const sel = `<select class="ledger-acc" data-filter="acc" data-list="ledger" style="width:220px">` +
     names.map((n) => `<option value="${esc(n)}"${n === acc ? ' selected' : ''}>${esc(n)}</option>`).join('') + '</select>';
   return pageHead('総勘定元帳', '科目ごとの借方・貸方と残高を表示', sel) +
-    '<div id="list-ledger">' + ledgerTableHTML(all, names) + '</div>';
+    '<div id="list-ledger">' + ledgerTableHTML(all, names, ctx) + '</div>';
 }

@@ -13,8 +13,9 @@ function bankOf() {
 
 /**
  * Rows of cells of a CSV or TSV text; rows whose cells are all blank are dropped.
- * Lines without quotes (nearly all of a bank statement) are split whole; a quoted
- * cell is walked character by character, across line breaks when it holds some.
+ * Lines without quotes (most of a bank statement) are split whole; a line with a
+ * quote is scanned for quotes, delimiters and line ends, and its cells are cut out
+ * in pieces, across line breaks when a quoted cell holds some.
  */
 function parseCSVText(text) {
   let s = String(text == null ? '' : text);
@@ -22,6 +23,7 @@ function parseCSVText(text) {
   const nl = s.indexOf('\n');
   const first = nl < 0 ? s : s.slice(0, nl);
   const delim = first.split('\t').length > first.split(',').length ? '\t' : ',';
+  const D = delim.charCodeAt(0);
   /** @type {string[][]} */
   const rows = [];
   const keep = (row) => { if (row.some((c) => c.trim() !== '')) rows.push(row); };
@@ -29,8 +31,9 @@ function parseCSVText(text) {
   while (pos < s.length) {
     let end = s.indexOf('\n', pos);
     if (end < 0) end = s.length;
-    const line = s.slice(pos, end);
-    if (!line.includes('"')) {
+    const q = s.indexOf('"', pos);
+    if (q < 0 || q > end) {
+      const line = s.slice(pos, end);
       keep((line.includes('\r') ? line.replace(/\r/g, '') : line).split(delim));
       pos = end + 1;
       continue;
@@ -38,19 +41,31 @@ function parseCSVText(text) {
     const row = [];
     let cell = '';
     let quoted = false;
+    let from = pos;
     let i = pos;
     for (; i < s.length; i++) {
-      const c = s[i];
+      const c = s.charCodeAt(i);
       if (quoted) {
-        if (c === '"') {
-          if (s[i + 1] === '"') { cell += '"'; i++; } else quoted = false;
-        } else cell += c;
-      } else if (c === '"') quoted = true;
-      else if (c === delim) { row.push(cell); cell = ''; }
-      else if (c === '\n') break;
-      else if (c !== '\r') cell += c;
+        if (c !== 34) continue;
+        cell += s.slice(from, i);
+        // Two quotes inside quotes are one quote.
+        if (s.charCodeAt(i + 1) === 34) { cell += '"'; i++; } else quoted = false;
+        from = i + 1;
+      } else if (c === 34) {
+        cell += s.slice(from, i);
+        quoted = true;
+        from = i + 1;
+      } else if (c === D) {
+        row.push(cell + s.slice(from, i));
+        cell = '';
+        from = i + 1;
+      } else if (c === 10) break;
+      else if (c === 13) {
+        cell += s.slice(from, i);
+        from = i + 1;
+      }
     }
-    row.push(cell);
+    row.push(cell + s.slice(from, i));
     keep(row);
     pos = i + 1;
   }
@@ -69,11 +84,24 @@ function plainYmd(y, m, d) {
   return y + '-' + pad(mm) + '-' + pad(dd);
 }
 
-/** ISO date of a statement's date cell ("2024/4/5", "2024年4月5日", "20240405", "R6.4.5", "令和6年4月5日"); "" when unreadable. */
 const PLAIN_DATE = /^(\d{4})[./-](\d{1,2})[./-](\d{1,2})$/;
 
+/** Dates read, by cell text: a statement repeats each day's date on many rows. */
+const NORM_DATE_SEEN = new Map();
+
+/** ISO date of a statement's date cell ("2024/4/5", "2024年4月5日", "20240405", "R6.4.5", "令和6年4月5日"); "" when unreadable. */
 function normDate(value) {
   const raw = String(value == null ? '' : value).trim();
+  let iso = NORM_DATE_SEEN.get(raw);
+  if (iso === undefined) {
+    if (NORM_DATE_SEEN.size >= 4096) NORM_DATE_SEEN.clear();
+    iso = readDate(raw);
+    NORM_DATE_SEEN.set(raw, iso);
+  }
+  return iso;
+}
+
+function readDate(raw) {
   const plain = PLAIN_DATE.exec(raw);
   if (plain) return plainYmd(plain[1], plain[2], plain[3]);
   const v = raw.normalize('NFKC');
@@ -92,11 +120,25 @@ function normDate(value) {
 /** A statement's amount: full-width forms folded, ▲ and △ read as minus; 0 when unreadable. */
 function bankAmount(cell) {
   const raw = String(cell == null ? '' : cell);
-  if (/^\d[\d,]*$/.test(raw)) return Number(raw.replace(/,/g, ''));
+  const plain = plainAmount(raw);
+  if (plain >= 0) return plain;
   const s = String(cell == null ? '' : cell).normalize('NFKC').replace(/\s/g, '').replace(/[−ー－]/g, '-');
   const neg = /^[▲△-]/.test(s);
   const n = parseNum(s.replace(/^[▲△+-]/, ''));
   return neg ? -n : n;
+}
+
+/** Digits with grouping commas, as most amount cells are, read without folding; -1 for anything else. */
+function plainAmount(raw) {
+  if (!raw) return -1;
+  let n = 0;
+  let digits = 0;
+  for (let i = 0; i < raw.length; i++) {
+    const c = raw.charCodeAt(i);
+    if (c >= 48 && c <= 57) { n = n * 10 + (c - 48); digits++; } else if (c !== 44 || i === 0) return -1;
+  }
+  // Past 15 digits a sum of digits can round differently from Number().
+  return digits <= 15 ? n : Number(raw.replace(/,/g, ''));
 }
 
 const BANK_WORDS = Object.freeze({
@@ -160,8 +202,25 @@ function bankRowRead(row) {
   return r;
 }
 
-function bankKey(date, amount, desc) {
-  return date + '|' + amount + '|' + String(desc || '').trim();
+/**
+ * The stored bank rows counted by date, then amount, then trimmed description; a row
+ * of the statement is looked up without building a key of its own.
+ * @returns {Map<string, Map<number, Map<string, number>>>}
+ */
+function bankStoredCounts() {
+  const byDate = new Map();
+  for (const b of bankOf()) {
+    if (!b) continue;
+    const date = String(b.date);
+    const amount = parseNum(b.amount);
+    const desc = String(b.desc || '').trim();
+    let byAmount = byDate.get(date);
+    if (!byAmount) byDate.set(date, (byAmount = new Map()));
+    let byDesc = byAmount.get(amount);
+    if (!byDesc) byAmount.set(amount, (byDesc = new Map()));
+    byDesc.set(desc, (byDesc.get(desc) || 0) + 1);
+  }
+  return byDate;
 }
 
 /** Drops the statement being imported. */
@@ -205,26 +264,22 @@ function onBankFile(input) {
  */
 function bankCommit() {
   if (!RECV.rows.length) return null;
-  /** @type {Map<string, number>} */
-  const stored = new Map();
-  for (const b of bankOf()) {
-    if (!b) continue;
-    const k = bankKey(b.date, parseNum(b.amount), b.desc);
-    stored.set(k, (stored.get(k) || 0) + 1);
-  }
+  const stored = bankStoredCounts();
   const res = { added: 0, dup: 0, out: 0, bad: 0 };
   const day = today();
+  const rows = bankOf();
   for (let i = bankDataStart(); i < RECV.rows.length; i++) {
     const { kind, date, amount, desc } = bankRowRead(RECV.rows[i]);
     if (kind !== 'in') { res[kind]++; continue; }
-    const k = bankKey(date, amount, desc);
-    const left = stored.get(k) || 0;
+    const byAmount = stored.get(date);
+    const byDesc = byAmount && byAmount.get(amount);
+    const left = byDesc ? byDesc.get(desc) || 0 : 0;
     if (left > 0) {
-      stored.set(k, left - 1);
+      byDesc.set(desc, left - 1);
       res.dup++;
       continue;
     }
-    bankOf().push({ id: uid('bk'), date, amount, desc, status: 'pending', invoiceId: '', paymentId: '', importedAt: day });
+    rows.push({ id: uid('bk'), date, amount, desc, status: 'pending', invoiceId: '', paymentId: '', importedAt: day });
     res.added++;
   }
   const ok = save();

@@ -7,23 +7,42 @@ const SMALL_KANA = Object.freeze({ ァ: 'ア', ィ: 'イ', ゥ: 'ウ', ェ: 'エ
 const COMPANY_FORMS = /株式会社|有限会社|合同会社|カブシキガイシヤ|カブシキカイシヤ|ユウゲンガイシヤ|ゴウドウガイシヤ|\((?:カ|ユ|ド)\)?|(?:カ|ユ|ド)\)/g;
 const NAME_NOISE = /[\s・.,、。\-ー()「」'"]/g;
 
+/**
+ * Folded texts by their raw text: every drawing of the bank tab folds the same
+ * invoice numbers, names, descriptions and dates again.
+ */
+const FOLD_SEEN = { name: new Map(), no: new Map(), day: new Map() };
+
+function foldSeen(map, raw, fold) {
+  let v = map.get(raw);
+  if (v === undefined) {
+    if (map.size >= 20000) map.clear();
+    v = fold(raw);
+    map.set(raw, v);
+  }
+  return v;
+}
+
 /** A text for comparing names: width folded, katakana, large kana, no company forms or punctuation. */
 function foldName(v) {
-  return String(v == null ? '' : v).normalize('NFKC').toLowerCase()
+  return foldSeen(FOLD_SEEN.name, String(v == null ? '' : v), (s) => s.normalize('NFKC').toLowerCase()
     .replace(/[\u3041-\u3096]/g, (c) => String.fromCharCode(c.charCodeAt(0) + 0x60))
     .replace(/[ァィゥェォッャュョヮ]/g, (c) => SMALL_KANA[c])
     .replace(COMPANY_FORMS, '')
-    .replace(NAME_NOISE, '');
+    .replace(NAME_NOISE, ''));
 }
 
 /** A statement's description for finding an invoice number in it. */
 function foldNo(v) {
-  return norm(String(v == null ? '' : v).normalize('NFKC'));
+  // Plain ASCII, as invoice numbers are, is its own NFKC form.
+  return foldSeen(FOLD_SEEN.no, String(v == null ? '' : v), (s) => norm(/^[\x20-\x7e]*$/.test(s) ? s : s.normalize('NFKC')));
 }
 
 function dayNumber(iso) {
-  const m = /^(\d{4})-(\d{2})-(\d{2})/.exec(String(iso || ''));
-  return m ? Date.UTC(Number(m[1]), Number(m[2]) - 1, Number(m[3])) / DAY_MS : NaN;
+  return foldSeen(FOLD_SEEN.day, String(iso || ''), (s) => {
+    const m = /^(\d{4})-(\d{2})-(\d{2})/.exec(s);
+    return m ? Date.UTC(Number(m[1]), Number(m[2]) - 1, Number(m[3])) / DAY_MS : NaN;
+  });
 }
 
 /**
@@ -62,7 +81,11 @@ function recvIndex() {
     for (const e of open) {
       if (e.folded) continue;
       const f = foldedCust(e.inv.customerId);
-      Object.assign(e, { no: foldNo(e.inv.no), name: f.name, kana: f.kana, day: dayNumber(e.inv.date), folded: true });
+      e.no = foldNo(e.inv.no);
+      e.name = f.name;
+      e.kana = f.kana;
+      e.day = dayNumber(e.inv.date);
+      e.folded = true;
     }
     if (!index.look) index.look = recvLookups(open);
     return open;
@@ -70,11 +93,16 @@ function recvIndex() {
   return index;
 }
 
-/** A map from each entry's text under `key` to the entries, and the lengths of those texts. */
+/**
+ * A map from each entry's text under `key` to the entries, the lengths of those texts,
+ * and the pairs of first characters they start with (most places of a description
+ * start no text, and a pair is checked without cutting a piece of the text).
+ */
 function recvTextMap(open, key) {
   /** @type {Map<string, any[]>} */
   const map = new Map();
   const lens = new Set();
+  const starts = new Set();
   for (const e of open) {
     const t = e[key];
     if (!t) continue;
@@ -82,8 +110,9 @@ function recvTextMap(open, key) {
     if (list) list.push(e);
     else map.set(t, [e]);
     lens.add(t.length);
+    starts.add(t.length > 1 ? t.charCodeAt(0) * 65536 + t.charCodeAt(1) : t.charCodeAt(0));
   }
-  return { map, lens: [...lens] };
+  return { map, lens: [...lens], starts };
 }
 
 /**
@@ -111,30 +140,40 @@ function lowerBound(list, v, of) {
   return lo;
 }
 
-/** The entries that may score above 0 for a row, in collection order. */
-function recvMaybe(index, desc, name, amount, day) {
+/** Calls visit once for every entry whose text under the map is contained in text. */
+function recvContained(text, tm, visit) {
+  if (!tm.map.size) return;
+  for (let i = 0; i < text.length; i++) {
+    const c0 = text.charCodeAt(i);
+    if (!tm.starts.has(i + 1 < text.length ? c0 * 65536 + text.charCodeAt(i + 1) : c0) && !tm.starts.has(c0)) continue;
+    for (const L of tm.lens) {
+      if (i + L > text.length) continue;
+      const hit = tm.map.get(text.substr(i, L));
+      if (hit) for (const e of hit) visit(e);
+    }
+  }
+}
+
+/**
+ * Calls visit once for every entry that may score above 0 for a row (in no
+ * particular order): its number or name in the description, its date within 90 days,
+ * its rest near the amount.
+ */
+function recvEachMaybe(index, desc, name, amount, day, visit) {
   const look = index.look;
   const stamp = ++index.stamp;
-  const out = [];
-  const add = (e) => { if (e.mark !== stamp) { e.mark = stamp; out.push(e); } };
-  const contained = (text, tm) => {
-    for (const L of tm.lens) {
-      for (let i = 0; i + L <= text.length; i++) {
-        const hit = tm.map.get(text.substr(i, L));
-        if (hit) hit.forEach(add);
-      }
-    }
-  };
-  contained(desc, look.no);
-  contained(name, look.name);
-  contained(name, look.kana);
+  const once = (e) => { if (e.mark !== stamp) { e.mark = stamp; visit(e); } };
+  recvContained(desc, look.no, once);
+  recvContained(name, look.name, once);
+  recvContained(name, look.kana, once);
   if (day === day) {
-    for (let k = lowerBound(look.byDay, day - 90, (e) => e.day); k < look.byDay.length && look.byDay[k].day <= day + 90; k++) add(look.byDay[k]);
+    const byDay = look.byDay;
+    for (let k = lowerBound(byDay, day - 90, (e) => e.day); k < byDay.length && byDay[k].day <= day + 90; k++) once(byDay[k]);
   }
   const maxFee = Math.max(0, ...OB_CONFIG.transferFees);
   const hi = Math.max(amount / 0.97 + 2, amount + maxFee + 1);
-  for (let k = lowerBound(look.byRest, amount / 1.03 - 2, (e) => e.rest); k < look.byRest.length && look.byRest[k].rest <= hi; k++) add(look.byRest[k]);
-  return out.sort((a, b) => a.pos - b.pos);
+  const byRest = look.byRest;
+  for (let k = lowerBound(byRest, amount / 1.03 - 2, (e) => e.rest); k < byRest.length && byRest[k].rest <= hi; k++) once(byRest[k]);
 }
 
 /** The transfer fee a credit is short of the rest by, else 0. */
@@ -177,19 +216,22 @@ function bankCands(row, index, keep) {
   /** @type {any} */
   const out = [];
   let count = 0;
+  /** Collection positions of the kept candidates: equal scores keep the collection order. */
+  const pos = [];
   idx.forScoring();
-  for (const e of recvMaybe(idx, desc, name, amount, day)) {
-    if (!(e.rest > 0)) continue;
+  recvEachMaybe(idx, desc, name, amount, day, (e) => {
+    if (!(e.rest > 0)) return;
     const score = bankScore(e, desc, name, amount, day);
-    if (score <= 0) continue;
+    if (score <= 0) return;
     count++;
-    if (out.length >= max && out[out.length - 1].score >= score) continue;
-    // Insert after the equal scores, so that the collection order holds among them.
+    const before = (k) => out[k].score > score || (out[k].score === score && pos[k] < e.pos);
+    if (out.length >= max && before(out.length - 1)) return;
     let k = out.length;
-    while (k > 0 && out[k - 1].score < score) k--;
+    while (k > 0 && !before(k - 1)) k--;
     out.splice(k, 0, { inv: e.inv, rest: e.rest, cust: e.cust, score });
-    if (out.length > max) out.pop();
-  }
+    pos.splice(k, 0, e.pos);
+    if (out.length > max) { out.pop(); pos.pop(); }
+  });
   out.count = count;
   return out;
 }

@@ -12,15 +12,20 @@ function vLine(name, dr, cr, tax) {
   return { name, dr, cr, tax: tax || '対象外' };
 }
 
+/** The lines of a sales voucher from the invoice's totals, each given to line(name, dr, cr, tax). */
+function salesLines(t, acc, line) {
+  line(acc.ar, t.total, 0, '対象外');
+  if (t.subs[10]) line(acc.sales10, 0, t.subs[10], '課税売上10%');
+  if (t.subs[8]) line(acc.sales8, 0, t.subs[8], '課税売上8%');
+  if (t.subs[0]) line(acc.sales0, 0, t.subs[0], '非課税売上');
+  if (t.tax[10]) line(acc.tax10, 0, t.tax[10], '対象外');
+  if (t.tax[8]) line(acc.tax8, 0, t.tax[8], '対象外');
+}
+
 function salesVoucher(inv, n, acc, names) {
-  const t = invoiceTotals(inv);
   const cust = names.get(inv.customerId) || '';
-  const lines = [vLine(acc.ar, t.total, 0)];
-  if (t.subs[10]) lines.push(vLine(acc.sales10, 0, t.subs[10], '課税売上10%'));
-  if (t.subs[8]) lines.push(vLine(acc.sales8, 0, t.subs[8], '課税売上8%'));
-  if (t.subs[0]) lines.push(vLine(acc.sales0, 0, t.subs[0], '非課税売上'));
-  if (t.tax[10]) lines.push(vLine(acc.tax10, 0, t.tax[10]));
-  if (t.tax[8]) lines.push(vLine(acc.tax8, 0, t.tax[8]));
+  const lines = [];
+  salesLines(invoiceTotals(inv), acc, (name, dr, cr, tax) => lines.push(vLine(name, dr, cr, tax)));
   return {
     id: 'auto-i-' + inv.id, date: inv.date || '', voucher: voucherNo('S', n), source: 'auto',
     memo: (inv.no || '') + '　' + cust + (inv.subject ? '　' + inv.subject : ''), lines,
@@ -28,25 +33,30 @@ function salesVoucher(inv, n, acc, names) {
 }
 
 /**
- * A payment's voucher. Against an invoice it settles the receivable; a fee the
- * payer kept back is booked as our expense. A payment without an invoice was never
- * a receivable: it is booked as a sale at 10 % tax included.
+ * The lines of a payment's voucher, each given to line(name, dr, cr, tax). Against an
+ * invoice it settles the receivable; a fee the payer kept back is booked as our
+ * expense. A payment without an invoice was never a receivable: it is booked as a
+ * sale at 10 % tax included.
  */
-function paymentVoucher(p, n, acc, invoices, names) {
+function paymentLines(p, inv, acc, line) {
   const amount = parseNum(p.amount);
   const fee = parseNum(p.fee);
-  const inv = p.invoiceId ? invoices.get(p.invoiceId) : null;
-  const cust = inv ? names.get(inv.customerId) || '' : '';
-  const debit = paymentDebitAccount(p.method, acc);
-  const lines = [vLine(debit, amount, 0)];
+  line(paymentDebitAccount(p.method, acc), amount, 0, '対象外');
   if (inv) {
-    if (fee) lines.push(vLine(acc.fee, fee, 0));
-    lines.push(vLine(acc.ar, 0, amount + fee));
+    if (fee) line(acc.fee, fee, 0, '対象外');
+    line(acc.ar, 0, amount + fee, '対象外');
   } else {
     const split = receiptTax(amount);
-    lines.push(vLine(acc.sales10, 0, split.net, '課税売上10%'));
-    if (split.tax) lines.push(vLine(acc.tax10, 0, split.tax));
+    line(acc.sales10, 0, split.net, '課税売上10%');
+    if (split.tax) line(acc.tax10, 0, split.tax, '対象外');
   }
+}
+
+function paymentVoucher(p, n, acc, invoices, names) {
+  const inv = p.invoiceId ? invoices.get(p.invoiceId) : null;
+  const cust = inv ? names.get(inv.customerId) || '' : '';
+  const lines = [];
+  paymentLines(p, inv, acc, (name, dr, cr, tax) => lines.push(vLine(name, dr, cr, tax)));
   return {
     id: 'auto-p-' + p.id, date: p.date || '', voucher: voucherNo('P', n), source: 'auto',
     memo: '入金　' + (inv ? (inv.no || '') + '　' : '') + cust, lines,
@@ -63,13 +73,19 @@ function byDate(list) {
   return list.filter(Boolean).sort((a, b) => cmpText(String(a.date || ''), String(b.date || '')));
 }
 
+/** The invoices by id (the first of a repeated id). */
+function invoicesById() {
+  /** @type {Map<string, any>} */
+  const invoices = new Map();
+  for (const inv of coll('invoices')) if (inv && !invoices.has(inv.id)) invoices.set(inv.id, inv);
+  return invoices;
+}
+
 /** The derived vouchers; with a month, only those of that month (numbered as among all). */
 function deriveAutoVouchers(month) {
   const acc = accountOf();
   const names = customerNames();
-  /** @type {Map<string, any>} */
-  const invoices = new Map();
-  for (const inv of coll('invoices')) if (inv && !invoices.has(inv.id)) invoices.set(inv.id, inv);
+  const invoices = invoicesById();
   const inMonth = (r) => !month || monthOf(r.date) === month;
   const out = [];
   byDate(coll('invoices')).forEach((inv, i) => { if (inMonth(inv)) out.push(salesVoucher(inv, i + 1, acc, names)); });
@@ -78,15 +94,50 @@ function deriveAutoVouchers(month) {
 }
 
 /**
+ * Every voucher's place in the book, by date and then by voucher number as text (equal
+ * ones keep the order derived sales, payments, manual), without building the derived
+ * vouchers: { date, no, kind ('S', 'P' or 'J' for manual), rec, n }. A screen that
+ * shows a part builds only the vouchers it draws (voucherOf).
+ */
+function voucherEntries(month) {
+  const inMonth = (r) => !month || monthOf(r.date) === month;
+  const out = [];
+  byDate(coll('invoices')).forEach((inv, i) => {
+    if (inMonth(inv)) out.push({ date: String(inv.date || ''), no: voucherNo('S', i + 1), kind: 'S', rec: inv, n: i + 1 });
+  });
+  byDate(coll('payments')).forEach((p, i) => {
+    if (inMonth(p)) out.push({ date: String(p.date || ''), no: voucherNo('P', i + 1), kind: 'P', rec: p, n: i + 1 });
+  });
+  for (const v of coll('journal')) if (v && inMonth(v)) out.push({ date: String(v.date || ''), no: String(v.voucher || ''), kind: 'J', rec: v, n: 0 });
+  return out.sort((a, b) => (a.date < b.date ? -1 : a.date > b.date ? 1 : a.no < b.no ? -1 : a.no > b.no ? 1 : 0));
+}
+
+/** What building derived vouchers needs, read once per drawing. */
+function voucherContext() {
+  return { acc: accountOf(), names: customerNames(), invoices: invoicesById() };
+}
+
+/** The voucher of an entry of voucherEntries (a stored voucher without source counts as manual). */
+function voucherOf(e, ctx) {
+  if (e.kind === 'S') return salesVoucher(e.rec, e.n, ctx.acc, ctx.names);
+  if (e.kind === 'P') return paymentVoucher(e.rec, e.n, ctx.acc, ctx.invoices, ctx.names);
+  return e.rec.source ? e.rec : Object.assign({}, e.rec, { source: 'manual' });
+}
+
+/** The lines of an entry's voucher, each given to line(name, dr, cr, tax), without building it. */
+function entryLines(e, ctx, line) {
+  if (e.kind === 'S') salesLines(invoiceTotals(e.rec), ctx.acc, line);
+  else if (e.kind === 'P') paymentLines(e.rec, e.rec.invoiceId ? ctx.invoices.get(e.rec.invoiceId) : null, ctx.acc, line);
+  else for (const l of voucherLines(e.rec)) line(l.name, l.dr, l.cr, l.tax);
+}
+
+/**
  * Every voucher, derived and manual, by date and then by voucher number as text;
  * with a month, only the vouchers of that month (numbered as among all).
  */
 function allVouchers(month) {
-  const inMonth = (v) => !month || monthOf(v.date) === month;
-  const manual = [];
-  for (const v of coll('journal')) if (v && inMonth(v)) manual.push(v.source ? v : Object.assign({}, v, { source: 'manual' }));
-  const all = deriveAutoVouchers(month).concat(manual);
-  return all.sort((a, b) => cmpText(String(a.date || ''), String(b.date || '')) || cmpText(String(a.voucher || ''), String(b.voucher || '')));
+  const ctx = voucherContext();
+  return voucherEntries(month).map((e) => voucherOf(e, ctx));
 }
 
 function voucherLines(v) {
@@ -114,16 +165,42 @@ function trialBalance(vouchers) {
   /** @type {Map<string, {name:string, dr:number, cr:number, bal:number}>} */
   const m = new Map();
   for (const v of vouchers || allVouchers()) {
-    for (const l of voucherLines(v)) {
-      const name = String(l.name == null ? '' : l.name);
-      let e = m.get(name);
-      if (!e) m.set(name, (e = { name, dr: 0, cr: 0, bal: 0 }));
-      e.dr += parseNum(l.dr);
-      e.cr += parseNum(l.cr);
-      e.bal = e.dr - e.cr;
-    }
+    for (const l of voucherLines(v)) addToTotals(m, l.name, l.dr, l.cr);
   }
   return [...m.values()];
+}
+
+function addToTotals(m, rawName, dr, cr) {
+  const name = String(rawName == null ? '' : rawName);
+  let e = m.get(name);
+  if (!e) m.set(name, (e = { name, dr: 0, cr: 0, bal: 0 }));
+  e.dr += parseNum(dr);
+  e.cr += parseNum(cr);
+  e.bal = e.dr - e.cr;
+}
+
+/**
+ * The trial balance's figures by account name, for screens that look accounts up and
+ * need no order: the derived lines are summed without building their vouchers.
+ * @returns {Map<string, {name:string, dr:number, cr:number, bal:number}>}
+ */
+function accountTotals() {
+  const m = new Map();
+  const acc = accountOf();
+  const invoices = invoicesById();
+  const add = (name, dr, cr) => addToTotals(m, name, dr, cr);
+  for (const inv of coll('invoices')) if (inv) salesLines(invoiceTotals(inv), acc, add);
+  for (const p of coll('payments')) if (p) paymentLines(p, p.invoiceId ? invoices.get(p.invoiceId) : null, acc, add);
+  for (const v of coll('journal')) if (v) for (const l of voucherLines(v)) add(l.name, l.dr, l.cr);
+  return m;
+}
+
+/** The account names used by the vouchers of the entries, in the order they first occur. */
+function usedAccountNames(entries, ctx) {
+  const seen = new Set();
+  const see = (name) => seen.add(String(name == null ? '' : name));
+  for (const e of entries) entryLines(e, ctx, see);
+  return [...seen];
 }
 
 /** The next manual voucher number: J and one more than the largest number in use. */

@@ -80,7 +80,7 @@ function profileCard() {
     f('携帯番号', 'mobile', ' placeholder="080-0000-0000"') + f('メールアドレス', 'email') +
     f('インボイス登録番号', 'regNo', ' placeholder="T1234567890123"') + '</div>' +
     '<div class="muted small">インボイス登録番号：未取得の場合は空欄（請求書に表示されません）</div>' +
-    imageField('logo') + imageField('seal') + imageField('staff') +
+    imageField('logo') + imageField('seal') + imageField('staff') + markEditorsHTML() +
     '<label class="field check"><span>社印の表示</span><span><input type="checkbox" name="seal"' + (c.seal ? ' checked' : '') +
     '> 帳票に社印枠を表示する</span></label>' +
     '<div class="form-grid">' + setSelect('消費税の端数処理', 'rounding', ROUNDINGS, c.rounding || 'floor') +
@@ -188,8 +188,7 @@ function bindSettings() {
   if (merge) merge.addEventListener('change', () => onMergeFile(merge));
   const zip = /** @type {HTMLInputElement|null} */ (document.getElementById('restoreZipFile'));
   if (zip) zip.addEventListener('change', () => onRestoreZipFile(zip));
-  const draw = pageFn('drawMarkEditors');
-  if (draw) draw();
+  drawMarkEditors();
 }
 
 Object.assign(ACTIONS, {
