@@ -2,7 +2,7 @@
 BUILD ?= build
 JOBS ?= 2
 
-.PHONY: run test deps build bench fuzz clean
+.PHONY: run test deps build bench fuzz windows clean
 
 deps:
 	@tools/setup.sh
@@ -26,5 +26,10 @@ FUZZ_SECONDS ?= 60
 fuzz: deps
 	@tools/run-fuzz.sh build-fuzz $(FUZZ_SECONDS)
 
+# The Windows executable, cross-built: build-win/orbela.exe. Its libraries are
+# built once and kept under ~/.cache/orbela-win.
+windows: deps
+	@JOBS=$(JOBS) tools/build-windows.sh build-win
+
 clean:
-	rm -rf $(BUILD) build-fuzz
+	rm -rf $(BUILD) build-fuzz build-win

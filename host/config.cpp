@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include "store/layout.h"
+#include "store/path_text.h"
 
 namespace orbela::host::config {
 
@@ -52,7 +53,7 @@ std::string accessToken() {
 
 std::string accessTokenSource() {
   if (!env(kEnvToken).empty()) return kEnvToken;
-  return tokenFromFile().empty() ? std::string() : tokenFile().string();
+  return tokenFromFile().empty() ? std::string() : store::pathText(tokenFile());
 }
 
 std::pair<std::string, std::string> tlsPaths() { return {env(kEnvTlsCert), env(kEnvTlsKey)}; }

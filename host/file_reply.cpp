@@ -4,12 +4,12 @@
 #include <cstdio>
 #include <cstring>
 #include <ctime>
-#include <fstream>
 #include <memory>
 #include <vector>
 
 #include "host/http_util.h"
 #include "store/dir_files.h"
+#include "store/shared_reader.h"
 
 namespace orbela::host {
 namespace fs = std::filesystem;
@@ -39,7 +39,7 @@ int64_t daysFromCivil(int64_t y, int m, int d) {
 }
 
 struct OpenFile {
-  std::ifstream in;
+  store::SharedReader in;
   std::vector<char> buf;
 };
 
@@ -134,11 +134,11 @@ bool parseHttpDate(std::string_view text, int64_t* out) {
 
 void serveFile(Exchange& ex, const fs::path& path, const std::string& contentType) {
   auto file = std::make_shared<OpenFile>();
-  file->in.open(path, std::ios::binary);
+  bool opened = file->in.open(path);
   std::error_code ec;
   uint64_t size = fs::file_size(path, ec);
   fs::file_time_type written = fs::last_write_time(path, ec);
-  if (!file->in || ec) {
+  if (!opened || ec) {
     ex.res.status = 404;
     ex.res.set_content("404 page not found", kTextType);
     return;
@@ -171,10 +171,7 @@ void serveFile(Exchange& ex, const fs::path& path, const std::string& contentTyp
                               [file](size_t offset, size_t length, httplib::DataSink& sink) {
                                 if (file->buf.empty()) file->buf.resize(kChunk);
                                 size_t want = std::min(length, file->buf.size());
-                                file->in.clear();
-                                file->in.seekg(static_cast<std::streamoff>(offset));
-                                file->in.read(file->buf.data(), static_cast<std::streamsize>(want));
-                                std::streamsize got = file->in.gcount();
+                                int64_t got = file->in.readAt(offset, file->buf.data(), want);
                                 if (got <= 0) return false;
                                 return sink.write(file->buf.data(), static_cast<size_t>(got));
                               });

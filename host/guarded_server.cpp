@@ -1,16 +1,21 @@
 #include "host/guarded_server.h"
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
+#ifdef ORBELA_NO_TLS
+#include "host/no_tls.h"
+#else
 #include <openssl/err.h>
 #include <openssl/ssl.h>
-#include <poll.h>
-#include <sys/socket.h>
-#include <unistd.h>
+#endif
 
 #include <cerrno>
 
+#include "host/socket_calls.h"
+
 namespace orbela::host {
+
+#ifdef ORBELA_NO_TLS
+using namespace no_tls;
+#endif
 
 namespace {
 
@@ -22,8 +27,8 @@ bool waitFor(socket_t sock, short events, time_t sec, time_t usec) {
   int ms = static_cast<int>(sec * 1000 + usec / 1000);
   int r;
   do {
-    r = ::poll(&p, 1, ms);
-  } while (r < 0 && errno == EINTR);
+    r = net::pollSockets(&p, 1, ms);
+  } while (r < 0 && net::interrupted());
   return r > 0 && !(p.revents & POLLNVAL);
 }
 
@@ -65,8 +70,8 @@ class Connection : public httplib::Stream {
     }
     ssize_t n;
     do {
-      n = ::recv(sock_, ptr, size, 0);
-    } while (n < 0 && errno == EINTR);
+      n = net::receive(sock_, ptr, size);
+    } while (n < 0 && net::interrupted());
     return n;
   }
 
@@ -78,8 +83,8 @@ class Connection : public httplib::Stream {
     }
     ssize_t n;
     do {
-      n = ::send(sock_, ptr, size, MSG_NOSIGNAL);
-    } while (n < 0 && errno == EINTR);
+      n = net::sendSome(sock_, ptr, size);
+    } while (n < 0 && net::interrupted());
     return n;
   }
 
@@ -119,6 +124,10 @@ std::unique_ptr<GuardedServer> GuardedServer::plain(ConnectionLimits limits) {
 std::unique_ptr<GuardedServer> GuardedServer::https(ConnectionLimits limits,
                                                     const std::string& certPath,
                                                     const std::string& keyPath) {
+#ifdef ORBELA_NO_TLS
+  (void)limits, (void)certPath, (void)keyPath;
+  return nullptr;
+#else
   SSL_CTX* ctx = SSL_CTX_new(TLS_server_method());
   if (!ctx) return nullptr;
   SSL_CTX_set_min_proto_version(ctx, TLS1_2_VERSION);
@@ -130,6 +139,7 @@ std::unique_ptr<GuardedServer> GuardedServer::https(ConnectionLimits limits,
     return nullptr;
   }
   return std::make_unique<GuardedServer>(limits, ctx);
+#endif
 }
 
 void GuardedServer::raiseBacklog() {
@@ -139,7 +149,7 @@ void GuardedServer::raiseBacklog() {
 
 void GuardedServer::dropConnections() {
   std::lock_guard lk(mu_);
-  for (auto& [sock, deadline] : open_) ::shutdown(sock, SHUT_RDWR);
+  for (auto& [sock, deadline] : open_) net::shutdownBoth(sock);
 }
 
 bool GuardedServer::admit(const std::string& client) {
@@ -178,8 +188,8 @@ void GuardedServer::closeSocket(socket_t sock) {
     std::lock_guard lk(mu_);
     open_.erase(sock);
   }
-  ::shutdown(sock, SHUT_RDWR);
-  ::close(sock);
+  net::shutdownBoth(sock);
+  net::closeSocket(sock);
 }
 
 void GuardedServer::watch() {
@@ -190,7 +200,7 @@ void GuardedServer::watch() {
     for (auto& [sock, deadline] : open_) {
       if (deadline <= now) {
         // The blocked read returns at once and the library ends the connection.
-        ::shutdown(sock, SHUT_RDWR);
+        net::shutdownBoth(sock);
         deadline = kNoDeadline;
       } else if (deadline < next) {
         next = deadline;
@@ -209,8 +219,8 @@ bool GuardedServer::process_and_close_socket(socket_t sock) {
   int port = 0;
   addressOf(true, sock, client, port);
   if (!admit(client)) {
-    ::shutdown(sock, SHUT_RDWR);
-    ::close(sock);
+    net::shutdownBoth(sock);
+    net::closeSocket(sock);
     return false;
   }
   arm(sock);  // the deadline covers the TLS handshake and the first head

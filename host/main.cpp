@@ -1,9 +1,7 @@
 // Start-up: data directory, server, then the desktop window or, without a
 // display (or with --server), the server alone until SIGINT or SIGTERM.
-#include <signal.h>
-#include <unistd.h>
-
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <string_view>
 
@@ -79,10 +77,9 @@ void printAddresses(const Servers& servers) {
   std::fflush(stdout);
 }
 
-int serveUntilSignal(Servers& servers, const sigset_t& stopSignals) {
+int serveUntilStopped(Servers& servers) {
   printAddresses(servers);
-  int sig = 0;
-  sigwait(&stopSignals, &sig);
+  platform::waitForStopRequest();
   servers.stopAll();
   return 0;
 }
@@ -93,6 +90,7 @@ std::string missingRuntimeMessage() {
 }
 
 int run(int argc, char** argv) {
+  platform::prepareConsole();
   Mode mode = parseArgs(argc, argv);
   switch (mode) {
     case Mode::kHelp: std::fputs(kUsage, stdout); return 0;
@@ -109,22 +107,17 @@ int run(int argc, char** argv) {
   keepAwake();
 
   bool serverOnly = mode == Mode::kServer || !platform::displayAvailable();
-  // Blocked before any thread starts, so that only sigwait receives them.
-  sigset_t stopSignals;
-  sigemptyset(&stopSignals);
-  sigaddset(&stopSignals, SIGINT);
-  sigaddset(&stopSignals, SIGTERM);
-  if (serverOnly) pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
-  // A client that goes away mid-reply must not end the process.
-  signal(SIGPIPE, SIG_IGN);
+  if (serverOnly) platform::catchStopRequests();
+  platform::ignoreBrokenPipes();
 
   Servers servers;
   if (Status st = servers.start(store); !st) {
     platform::messageBox(config::kCaption, config::kStartFailurePrefix + st.message());
     return 1;
   }
-  if (serverOnly) return serveUntilSignal(servers, stopSignals);
+  if (serverOnly) return serveUntilStopped(servers);
   printAddresses(servers);
+  platform::releaseConsole();
 
   platform::WindowOptions options;
   options.title = config::kWindowTitle;
@@ -147,7 +140,7 @@ int run(int argc, char** argv) {
   servers.closeLoopback();
   // The LAN listener and any request still in flight end with the process.
   std::fflush(nullptr);
-  _exit(0);
+  std::_Exit(0);
 }
 
 }  // namespace

@@ -75,4 +75,18 @@ Status setAutoStart(bool on);
 // turn off); failures are ignored.
 void inhibitSleep();
 
+// Stop requests of the server-only mode: Ctrl+C and SIGTERM, or the console's
+// control events on Windows. Called before any thread starts, so that no
+// other thread takes them.
+void catchStopRequests();
+// Blocks until a stop request came.
+void waitForStopRequest();
+// A client that goes away mid-reply must not end the process.
+void ignoreBrokenPipes();
+// Printed text is UTF-8; the Windows console is told so.
+void prepareConsole();
+// The window needs no console: one that was opened just for this program (a
+// double-click on Windows) is let go. Nothing to do elsewhere.
+void releaseConsole();
+
 }  // namespace orbela::host::platform

@@ -13,6 +13,8 @@
 #include <fstream>
 #include <thread>
 #include <fcntl.h>
+#include <pthread.h>
+#include <signal.h>
 
 #include "host/platform.h"
 
@@ -85,5 +87,37 @@ void openFolder(const std::filesystem::path& dir) {
   }
   posix_spawn_file_actions_destroy(&actions);
 }
+
+}  // namespace orbela::host::platform
+
+namespace orbela::host::platform {
+
+namespace {
+sigset_t stopSignals() {
+  sigset_t set;
+  sigemptyset(&set);
+  sigaddset(&set, SIGINT);
+  sigaddset(&set, SIGTERM);
+  return set;
+}
+}  // namespace
+
+void catchStopRequests() {
+  sigset_t set = stopSignals();
+  // Blocked in every thread, so that only sigwait receives them.
+  pthread_sigmask(SIG_BLOCK, &set, nullptr);
+}
+
+void waitForStopRequest() {
+  sigset_t set = stopSignals();
+  int sig = 0;
+  sigwait(&set, &sig);
+}
+
+void ignoreBrokenPipes() { signal(SIGPIPE, SIG_IGN); }
+
+void prepareConsole() {}
+
+void releaseConsole() {}
 
 }  // namespace orbela::host::platform

@@ -1,8 +1,16 @@
-// Windows side of the platform layer for auto-start, keep-awake and the
-// start-up message box. Built only on Windows.
+// Windows side of the platform layer (the window lives in window_windows.cpp).
+// Built only on Windows.
+#include <winsock2.h>
+#include <ws2tcpip.h>
+#include <iphlpapi.h>
 #include <windows.h>
+#include <shellapi.h>
 
+#include <condition_variable>
+#include <cstdio>
+#include <mutex>
 #include <string>
+#include <vector>
 
 #include "host/config.h"
 #include "host/platform.h"
@@ -12,6 +20,15 @@ namespace orbela::host::platform {
 namespace {
 
 constexpr const wchar_t* kRunKey = L"Software\\Microsoft\\Windows\\CurrentVersion\\Run";
+
+std::string narrow(const wchar_t* text, int length) {
+  if (length == 0) return {};
+  int n = WideCharToMultiByte(CP_UTF8, 0, text, length, nullptr, 0, nullptr, nullptr);
+  if (n <= 0) return {};
+  std::string out(static_cast<size_t>(n), '\0');
+  WideCharToMultiByte(CP_UTF8, 0, text, length, out.data(), n, nullptr, nullptr);
+  return out;
+}
 
 std::wstring wide(const std::string& utf8) {
   if (utf8.empty()) return {};
@@ -82,6 +99,105 @@ void inhibitSleep() { (void)SetThreadExecutionState(ES_CONTINUOUS | ES_SYSTEM_RE
 
 void messageBox(const std::string& caption, const std::string& text) {
   MessageBoxW(nullptr, wide(text).c_str(), wide(caption).c_str(), MB_ICONERROR | MB_OK);
+}
+
+std::optional<std::filesystem::path> executablePath() {
+  std::wstring path = modulePath();
+  if (path.empty()) return std::nullopt;
+  return std::filesystem::path(path);
+}
+
+std::string hostName() {
+  wchar_t buf[256] = {};
+  DWORD size = static_cast<DWORD>(std::size(buf));
+  if (!GetComputerNameExW(ComputerNameDnsHostname, buf, &size)) return {};
+  return narrow(buf, static_cast<int>(size));
+}
+
+std::vector<InterfaceAddress> interfaceAddresses() {
+  std::vector<InterfaceAddress> out;
+  const ULONG flags = GAA_FLAG_SKIP_ANYCAST | GAA_FLAG_SKIP_MULTICAST | GAA_FLAG_SKIP_DNS_SERVER;
+  ULONG size = 16 * 1024;
+  std::vector<unsigned char> buf;
+  ULONG rc = ERROR_BUFFER_OVERFLOW;
+  for (int attempt = 0; attempt < 3 && rc == ERROR_BUFFER_OVERFLOW; ++attempt) {
+    buf.resize(size);
+    rc = GetAdaptersAddresses(AF_INET, flags, nullptr,
+                              reinterpret_cast<IP_ADAPTER_ADDRESSES*>(buf.data()), &size);
+  }
+  if (rc != NO_ERROR) return out;
+  for (auto* a = reinterpret_cast<IP_ADAPTER_ADDRESSES*>(buf.data()); a; a = a->Next) {
+    for (auto* u = a->FirstUnicastAddress; u; u = u->Next) {
+      const sockaddr* sa = u->Address.lpSockaddr;
+      if (!sa || sa->sa_family != AF_INET) continue;
+      char text[INET_ADDRSTRLEN] = {};
+      auto* in = reinterpret_cast<const sockaddr_in*>(sa);
+      if (!inet_ntop(AF_INET, &in->sin_addr, text, sizeof text)) continue;
+      InterfaceAddress ia;
+      ia.up = a->OperStatus == IfOperStatusUp;
+      ia.loopback = a->IfType == IF_TYPE_SOFTWARE_LOOPBACK;
+      ia.hasMask = u->OnLinkPrefixLength <= 32;
+      ia.ipv4 = text;
+      out.push_back(std::move(ia));
+    }
+  }
+  return out;
+}
+
+void openFolder(const std::filesystem::path& dir) {
+  // The folder is the only argument: no command line is built from it.
+  (void)ShellExecuteW(nullptr, L"open", dir.c_str(), nullptr, nullptr, SW_SHOWNORMAL);
+}
+
+namespace {
+std::mutex gStopMu;
+std::condition_variable gStopCv;
+bool gStopRequested = false;
+
+BOOL WINAPI onConsoleEvent(DWORD event) {
+  switch (event) {
+    case CTRL_C_EVENT:
+    case CTRL_BREAK_EVENT:
+    case CTRL_CLOSE_EVENT:
+    case CTRL_LOGOFF_EVENT:
+    case CTRL_SHUTDOWN_EVENT: {
+      {
+        std::lock_guard lk(gStopMu);
+        gStopRequested = true;
+      }
+      gStopCv.notify_all();
+      // For a close event the system ends the process once this returns; give
+      // the main thread a moment to stop the servers first.
+      if (event != CTRL_C_EVENT && event != CTRL_BREAK_EVENT) Sleep(2000);
+      return TRUE;
+    }
+    default: return FALSE;
+  }
+}
+}  // namespace
+
+void catchStopRequests() {
+  // A program started in a new process group inherits Ctrl+C switched off.
+  SetConsoleCtrlHandler(nullptr, FALSE);
+  SetConsoleCtrlHandler(onConsoleEvent, TRUE);
+}
+
+void waitForStopRequest() {
+  std::unique_lock lk(gStopMu);
+  gStopCv.wait(lk, [] { return gStopRequested; });
+}
+
+// Winsock reports a closed peer as an error of the call; there is no signal.
+void ignoreBrokenPipes() {}
+
+void prepareConsole() { SetConsoleOutputCP(CP_UTF8); }
+
+void releaseConsole() {
+  // The executable is a console program so that --server prints its
+  // addresses and takes Ctrl+C where it was started; started by a
+  // double-click, it is alone on a console of its own, which it closes.
+  DWORD ids[2];
+  if (GetConsoleProcessList(ids, 2) == 1) FreeConsole();
 }
 
 }  // namespace orbela::host::platform

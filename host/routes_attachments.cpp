@@ -13,6 +13,7 @@
 #include "host/reply.h"
 #include "store/attachments.h"
 #include "store/layout.h"
+#include "store/path_text.h"
 
 namespace orbela::host {
 namespace layout = store::layout;
@@ -209,7 +210,7 @@ void serveAttFile(Exchange& ex) {
     ex.res.set_content(kNotFoundText, kTextType);
     return;
   }
-  std::string name = path->filename().string();
+  std::string name = store::pathText(path->filename());
   std::string type = attContentType(name);
   if (lowerExtension(name) == ".pdf") {
     ex.res.set_header("Content-Disposition", "inline; filename=" + contentDispositionName(name));

@@ -11,6 +11,7 @@
 #include "host/reply.h"
 #include "store/backup.h"
 #include "store/layout.h"
+#include "store/path_text.h"
 #include "store/temp_file.h"
 #include "store/time_stamp.h"
 
@@ -75,7 +76,7 @@ void serveBackupSave(Exchange& ex) {
                       {"file", saved.displayPath},
                       {"name", saved.name},
                       {"size", saved.size},
-                      {"dir", s.bakDir().string()}}));
+                      {"dir", store::pathText(s.bakDir())}}));
 }
 
 void serveBackupList(Exchange& ex) {
@@ -85,7 +86,7 @@ void serveBackupList(Exchange& ex) {
     files.push_back({{"name", f.name}, {"size", f.size}, {"mtime", f.mtime}, {"kind", f.kind}});
   }
   replyJson(ex, 200,
-            dump(Json{{"ok", true}, {"dir", s.bakDir().string()}, {"files", std::move(files)}}));
+            dump(Json{{"ok", true}, {"dir", store::pathText(s.bakDir())}, {"files", std::move(files)}}));
 }
 
 void serveBackupRestore(Exchange& ex) {

@@ -14,6 +14,7 @@
 #include "host/platform.h"
 #include "host/reply.h"
 #include "store/attachments.h"
+#include "store/path_text.h"
 
 namespace orbela::host {
 namespace fs = std::filesystem;
@@ -91,10 +92,10 @@ void serveInfo(Exchange& ex) {
   Json j = {{"server", true},
             {"version", config::kVersion},
             {"hostname", platform::hostName()},
-            {"dataFile", s.dataFile().string()},
-            {"attDir", s.attDir().string()},
-            {"bakDir", s.bakDir().string()},
-            {"baseDir", s.baseDir().string()},
+            {"dataFile", store::pathText(s.dataFile())},
+            {"attDir", store::pathText(s.attDir())},
+            {"bakDir", store::pathText(s.bakDir())},
+            {"baseDir", store::pathText(s.baseDir())},
             {"attCount", att.count},
             {"attBytes", att.bytes},
             {"lan", lan},

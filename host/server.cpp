@@ -1,7 +1,5 @@
 #include "host/server.h"
 
-#include <sys/socket.h>
-
 #include <algorithm>
 #include <chrono>
 #include <limits>
@@ -12,6 +10,7 @@
 #include "host/http_util.h"
 #include "host/lan.h"
 #include "host/request_guard.h"
+#include "host/socket_calls.h"
 #include "host/task_queue.h"
 
 namespace orbela::host {
@@ -88,11 +87,7 @@ bool bodyWithoutReader(const httplib::Request& req) {
 
 void configure(httplib::Server& svr, ServerState& state, bool fromLan) {
   svr.new_task_queue = [] { return new GrowingTaskQueue(kMaxWorkers); };
-  svr.set_socket_options([](socket_t sock) {
-    int yes = 1;
-    // Not SO_REUSEPORT: a second copy must not share a busy LAN port.
-    ::setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
-  });
+  svr.set_socket_options(net::setListenOptions);
   svr.set_payload_max_length(kPayloadCeiling);
   // A reply whose body follows its head in a second write would otherwise wait
   // for the client's delayed acknowledgement (40 ms on Linux).
@@ -190,6 +185,12 @@ void Servers::startLan() {
   if (config::tlsEnabled()) {
     auto [cert, key] = config::tlsPaths();
     auto tls = GuardedServer::https(limits, cert, key);
+#ifdef ORBELA_NO_TLS
+    if (!tls) {
+      lanProblem_ = "HTTPS is not part of this build; no LAN listener is open.";
+      return;
+    }
+#endif
     if (!tls) {
       lanProblem_ = "HTTPS could not start: the certificate (" + std::string(config::kEnvTlsCert) +
                     ") or key (" + std::string(config::kEnvTlsKey) +

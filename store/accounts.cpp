@@ -1,12 +1,11 @@
 #include "store/accounts.h"
 
-#include <openssl/evp.h>
-#include <openssl/sha.h>
-
 #include <nlohmann/json.hpp>
 
 #include <charconv>
 #include <vector>
+
+#include "store/digest.h"
 
 namespace orbela::store {
 
@@ -90,9 +89,7 @@ AccountSecrets accountSecrets(std::string_view usersText, std::string_view metaT
 bool passwordMatches(std::string_view password, std::string_view stored) {
   std::vector<unsigned char> want;
   if (stored.size() == 64 && hexBytes(stored, &want)) {
-    std::vector<unsigned char> got(SHA256_DIGEST_LENGTH);
-    SHA256(reinterpret_cast<const unsigned char*>(password.data()), password.size(), got.data());
-    return sameBytes(got, want);
+    return sameBytes(sha256(password), want);
   }
   constexpr std::string_view kScheme = "pbkdf2-sha256$";
   if (stored.substr(0, kScheme.size()) != kScheme) return false;
@@ -110,11 +107,7 @@ bool passwordMatches(std::string_view password, std::string_view stored) {
     return false;
   }
   std::vector<unsigned char> got(want.size());
-  if (PKCS5_PBKDF2_HMAC(password.data(), static_cast<int>(password.size()), salt.data(),
-                        static_cast<int>(salt.size()), static_cast<int>(iterations), EVP_sha256(),
-                        static_cast<int>(got.size()), got.data()) != 1) {
-    return false;
-  }
+  if (!pbkdf2Sha256(password, salt, static_cast<unsigned>(iterations), &got)) return false;
   return sameBytes(got, want);
 }
 

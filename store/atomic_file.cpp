@@ -1,4 +1,5 @@
 #include "store/atomic_file.h"
+#include "store/path_text.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -16,7 +17,7 @@ namespace {
 constexpr mode_t kFileMode = 0644;
 
 Status sysError(const char* step, const fs::path& path) {
-  return Status::internal(std::string(step) + " " + path.string() + ": " + std::strerror(errno));
+  return Status::internal(std::string(step) + " " + pathText(path) + ": " + std::strerror(errno));
 }
 
 Status writeAll(int fd, std::string_view bytes, const fs::path& path) {
@@ -67,7 +68,7 @@ fs::path parentOf(const fs::path& target) {
 // Makes `keep` another name of `target`'s current content; `keep` stays as it
 // was when `target` does not exist.
 void linkPrevious(const fs::path& target, const fs::path& keep) {
-  fs::path staged = keep.string() + ".link";
+  fs::path staged = withSuffix(keep, ".link");
   ::unlink(staged.c_str());
   if (::link(target.c_str(), staged.c_str()) != 0) return;
   if (::rename(staged.c_str(), keep.c_str()) != 0) ::unlink(staged.c_str());
@@ -91,7 +92,7 @@ Status atomicWrite(const fs::path& target, std::string_view bytes,
 
 Status atomicWriteFrom(const fs::path& target, const ContentWriter& content,
                        const AtomicWriteOptions& options) {
-  fs::path tmp = options.tmpPath.empty() ? fs::path(target.string() + ".tmp") : options.tmpPath;
+  fs::path tmp = options.tmpPath.empty() ? withSuffix(target, ".tmp") : options.tmpPath;
   Status st = writeAndSync(tmp, content, O_CREAT | O_TRUNC);
   if (st && options.beforeRename) {
     st = options.beforeRename();

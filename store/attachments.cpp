@@ -1,4 +1,5 @@
 #include "store/attachments.h"
+#include "store/path_text.h"
 #include "store/text.h"
 
 #include <algorithm>
@@ -126,7 +127,7 @@ Status attSave(const Store& store, std::string_view nameAsSent, const ContentWri
   };
   for (int n = 0; n < kMaxNameTries; ++n) {
     std::string stored = stamp + "-" + numbered(cleaned, ext, n);
-    fs::path target = store.attDir() / stored;
+    fs::path target = store.attDir() / utf8Path(stored);
     Status st = writeNewFileFrom(target, counted);
     if (st) {
       saved->url = std::string(layout::kAttUrlPrefix) + stored;
@@ -150,7 +151,7 @@ Status attSave(const Store& store, std::string_view nameAsSent, std::string_view
 std::optional<fs::path> attPath(const Store& store, std::string_view name) {
   std::string_view element = lastPathElement(name);
   if (!isConfinedElement(element)) return std::nullopt;
-  fs::path path = store.attDir() / std::string(element);
+  fs::path path = store.attDir() / utf8Path(element);
   std::error_code ec;
   fs::file_status st = fs::status(path, ec);
   if (ec || !fs::exists(st) || fs::is_directory(st)) return std::nullopt;
@@ -209,11 +210,11 @@ Status attRestore(const Store& store, std::string_view entryName, std::string_vi
   std::string_view element = lastPathElement(entryName);
   if (!isConfinedElement(element)) return Status::badInput("bad attachment name");
   if (Status st = store.ensure(); !st) return st;
-  fs::path target = store.attDir() / std::string(element);
+  fs::path target = store.attDir() / utf8Path(element);
   if (pathTaken(target)) return Status::ok();
   // The temporary name begins with a point, so no listing, backup or
   // collection sees the file before it is whole.
-  fs::path tmp = store.attDir() / ("." + std::string(element) + "." + randomName(8) + ".tmp");
+  fs::path tmp = store.attDir() / utf8Path("." + std::string(element) + "." + randomName(8) + ".tmp");
   bool existed = false;
   return linkNewFile(target, tmp, bytes, &existed);
 }

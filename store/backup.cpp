@@ -1,4 +1,5 @@
 #include "store/backup.h"
+#include "store/path_text.h"
 #include "store/text.h"
 
 #include <simdjson.h>
@@ -53,9 +54,9 @@ ContentWriter fileContent(std::ifstream& in) {
 
 Status readWholeFile(const fs::path& path, std::string* out) {
   std::ifstream in(path, std::ios::binary);
-  if (!in) return Status::internal("open " + path.string() + ": cannot read");
+  if (!in) return Status::internal("open " + pathText(path) + ": cannot read");
   out->assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  if (in.bad()) return Status::internal("read " + path.string() + ": failed");
+  if (in.bad()) return Status::internal("read " + pathText(path) + ": failed");
   return Status::ok();
 }
 
@@ -123,7 +124,7 @@ class RestoreBudget {
 
   // attRestore, remembering the files it added.
   bool restore(const std::string& entryName, std::string_view bytes) {
-    fs::path target = store_.attDir() / std::string(lastPathElement(entryName));
+    fs::path target = store_.attDir() / utf8Path(lastPathElement(entryName));
     std::error_code ec;
     bool existed = fs::exists(target, ec);
     if (!attRestore(store_, entryName, bytes)) return false;
@@ -171,7 +172,7 @@ Status writeBackupZipRaw(const Store& store, std::string_view document, std::str
   (void)zip.addEntry(layout::kBackupInfoEntry, backupInfoText(version, localTime(now)));
   for (const AttFile& f : attList(store)) {
     if (zip.failed()) break;
-    std::ifstream in(store.attDir() / f.name, std::ios::binary);
+    std::ifstream in(store.attDir() / utf8Path(f.name), std::ios::binary);
     if (!in) continue;  // gone since the listing
     // A file that cannot be read to its end still ends its entry; the
     // archive goes on with the next one.
@@ -192,11 +193,11 @@ BackupName uniqueBackupPath(const Store& store, std::string_view prefix, std::st
   std::string stem = std::string(prefix) + "-" + compactStamp(localTime(now));
   for (int n = 0; n <= layout::kBackupNameTries; ++n) {
     std::string name = stem + (n == 0 ? "" : "-" + std::to_string(n)) + std::string(ext);
-    fs::path path = store.bakDir() / name;
+    fs::path path = store.bakDir() / utf8Path(name);
     if (nameFree(path)) return {path, name};
   }
   std::string name = stem + layout::kBackupNameLastResort + std::string(ext);
-  return {store.bakDir() / name, name};
+  return {store.bakDir() / utf8Path(name), name};
 }
 
 Status saveManualJSON(Store& store, SavedBackup* saved, std::time_t now) {
@@ -205,7 +206,7 @@ Status saveManualJSON(Store& store, SavedBackup* saved, std::time_t now) {
   if (document.empty()) return Status::internal("no data");
   BackupName name = uniqueBackupPath(store, layout::kManualJsonPrefix, layout::kJsonExt, now);
   AtomicWriteOptions options;
-  options.tmpPath = name.path.string() + layout::kTmpSuffix;
+  options.tmpPath = withSuffix(name.path, layout::kTmpSuffix);
   if (Status st = atomicWrite(name.path, document, options); !st) return st;
   *saved = savedAs(name, static_cast<int64_t>(document.size()));
   return Status::ok();
@@ -264,7 +265,7 @@ std::vector<BackupFile> listBackups(const Store& store, size_t limit) {
 std::optional<fs::path> backupPath(const Store& store, std::string_view name) {
   std::string_view element = lastPathElement(name);
   if (!isConfinedElement(element) || !isBackupFileName(element)) return std::nullopt;
-  fs::path path = store.bakDir() / std::string(element);
+  fs::path path = store.bakDir() / utf8Path(element);
   std::error_code ec;
   fs::file_status st = fs::status(path, ec);
   if (ec || !fs::exists(st) || fs::is_directory(st)) return std::nullopt;
@@ -286,7 +287,7 @@ Status restoreBackupByName(Store& store, std::string_view name, RestoreResult* r
                            const AccountProof* proof) {
   std::optional<fs::path> path = backupPath(store, name);
   if (!path) return Status::badInput("backup not found");
-  if (endsWith(lower(path->filename().string()), layout::kJsonExt)) {
+  if (endsWith(lower(pathText(path->filename())), layout::kJsonExt)) {
     std::string bytes;
     if (Status st = readWholeFile(*path, &bytes); !st) return st;
     *result = {0, static_cast<int64_t>(bytes.size())};

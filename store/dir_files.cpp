@@ -1,4 +1,5 @@
 #include "store/dir_files.h"
+#include "store/path_text.h"
 
 #include <chrono>
 
@@ -16,7 +17,7 @@ std::vector<DirFile> regularFilesIn(const fs::path& dir) {
     if (fe) continue;
     fs::file_time_type mtime = it->last_write_time(fe);
     if (fe) continue;
-    out.push_back({it->path().filename().string(), it->path(), static_cast<int64_t>(size),
+    out.push_back({pathText(it->path().filename()), it->path(), static_cast<int64_t>(size),
                    unixSeconds(mtime)});
   }
   return out;

@@ -1,4 +1,5 @@
 #include "store/store.h"
+#include "store/path_text.h"
 
 #include "store/accounts.h"
 #include "store/raw_json.h"
@@ -24,7 +25,7 @@ namespace {
 Status makeDirs(const fs::path& path) {
   std::error_code ec;
   const bool made = fs::create_directories(path, ec);
-  if (ec) return Status::internal("mkdir " + path.string() + ": " + ec.message());
+  if (ec) return Status::internal("mkdir " + pathText(path) + ": " + ec.message());
   // create_directories leaves the mode to the umask; folders are always 0755.
   // Only new ones: a chmod on every save changes the folder's inode, which the
   // save's directory sync then has to write out too.
@@ -37,7 +38,7 @@ std::vector<std::string> dailyCopies(const fs::path& dir) {
   std::error_code ec;
   for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
     if (it->is_directory(ec)) continue;
-    std::string name = it->path().filename().string();
+    std::string name = pathText(it->path().filename());
     if (startsWith(name, layout::kDailyPrefix) && endsWith(name, layout::kDailySuffix)) {
       names.push_back(std::move(name));
     }
@@ -110,7 +111,7 @@ Status Store::replaceDataFile(std::string_view bytes, std::function<Status()> ch
   cached_.reset();
   if (Status st = ensure(); !st) return st;
   AtomicWriteOptions options;
-  options.tmpPath = dataFile_.string() + layout::kTmpSuffix;
+  options.tmpPath = withSuffix(dataFile_, layout::kTmpSuffix);
   options.keepPrevious = bakFile_;
   // A failed rename leaves the new version in the temporary file for recovery.
   options.keepTmpOnRenameFailure = true;

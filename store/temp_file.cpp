@@ -1,4 +1,5 @@
 #include "store/temp_file.h"
+#include "store/path_text.h"
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -19,7 +20,7 @@ constexpr size_t kRandomLength = 10;
 constexpr size_t kCopyChunk = 256 * 1024;
 
 Status sysError(const char* step, const fs::path& path) {
-  return Status::internal(std::string(step) + " " + path.string() + ": " + std::strerror(errno));
+  return Status::internal(std::string(step) + " " + pathText(path) + ": " + std::strerror(errno));
 }
 
 }  // namespace
@@ -62,7 +63,7 @@ Status TempFile::create(const fs::path& dir, std::string_view prefix, std::strin
                         bool anonymous, TempFile* out) {
   out->release();
   for (int i = 0; i < kCreateTries; ++i) {
-    fs::path path = dir / (std::string(prefix) + randomName(kRandomLength) + std::string(suffix));
+    fs::path path = dir / utf8Path(std::string(prefix) + randomName(kRandomLength) + std::string(suffix));
     int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, kTempMode);
     if (fd < 0) {
       if (errno == EEXIST) continue;
@@ -76,7 +77,7 @@ Status TempFile::create(const fs::path& dir, std::string_view prefix, std::strin
     }
     return Status::ok();
   }
-  return Status::internal("create temporary file in " + dir.string() + ": no free name");
+  return Status::internal("create temporary file in " + pathText(dir) + ": no free name");
 }
 
 Status TempFile::write(std::string_view bytes) {

@@ -23,7 +23,18 @@ void ZipReader::Closer::operator()(zip* archive) const { zip_discard(archive); }
 
 Status ZipReader::open(const std::filesystem::path& path, ZipReader* out) {
   int error = 0;
+#ifdef _WIN32
+  // A narrow path would be read in the ANSI code page: open it by its wide name.
+  zip_error_t err;
+  zip_error_init(&err);
+  zip_source_t* src = zip_source_win32w_create(path.c_str(), 0, -1, &err);
+  zip_t* archive = src ? zip_open_from_source(src, ZIP_RDONLY, &err) : nullptr;
+  if (src && !archive) zip_source_free(src);
+  zip_error_fini(&err);
+  (void)error;
+#else
   zip_t* archive = zip_open(path.c_str(), ZIP_RDONLY, &error);
+#endif
   if (!archive) return Status::badInput("not a zip file");
   out->archive_.reset(archive);
   return Status::ok();

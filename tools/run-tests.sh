@@ -19,6 +19,9 @@ if [ -f package.json ]; then
   done
 fi
 
+echo "== Windows executable under Wine"
+tools/run-wine-smoke.sh || failed=1
+
 if [ "$failed" -ne 0 ]; then
   echo "Some tests failed."
   exit 1

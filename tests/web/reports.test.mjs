@@ -63,3 +63,24 @@ test('an invoice of the period paid in a later month counts as paid in the perio
   const recon = plain(f('reportReconRows')(p)).map((r) => [r.inv.id, r.rest]);
   assert.deepEqual(recon, [['i2', 2200], ['i1', 0]]);
 });
+
+test('the period\'s customer table draws its first rows, and its sum row counts every customer', () => {
+  const step = page.run('OB_CONFIG.listRows');
+  const n = step + 2;
+  const ids = Array.from({ length: n }, (_, i) => 'c' + String(i).padStart(3, '0'));
+  doc({
+    customers: ids.map((id) => ({ id, name: '客' + id })),
+    // the larger the total, the earlier the row: c000 has the most
+    invoices: ids.map((customerId, i) => ({ id: 'i' + i, date: '2026-11-05', customerId, lines: [line({ price: 1000 * (n - i) })] })),
+  });
+  const names = (html) => [...html.matchAll(/<tr><td>客(c\d+)<\/td>/g)].map((m) => m[1]);
+  const html = f('reportCustListHTML')();
+  assert.deepEqual(names(html), ids.slice(0, step));
+  const sum = (n * (n + 1)) / 2 * 1100;
+  assert.match(html, new RegExp(`<td>合計</td><td class="num">${n}</td><td class="num">¥${sum.toLocaleString('en-US')}</td>`));
+  assert.match(html, new RegExp(`ほかに 2件あります（全 ${n}件）`));
+  page.set('FILTERS', { reports: {}, reportCust: { shown: 2 * step } });
+  const all = f('reportCustListHTML')();
+  assert.deepEqual(names(all), ids);
+  assert.doesNotMatch(all, /ほかに/);
+});

@@ -16,9 +16,29 @@ function go(path) {
   location.hash = '#/' + path;
 }
 
-/** An icon of the page's sprite. */
+/**
+ * An icon of the page's sprite, drawn as a mask of its own shape: a list of a hundred
+ * rows with four icon buttons each would otherwise build and lay out four hundred
+ * copies of the sprite's drawings.
+ */
 function icon(name) {
-  return '<svg class="ic"><use href="#' + esc(name) + '"/></svg>';
+  iconSheet();
+  return '<i class="ic ' + esc(name) + '"></i>';
+}
+
+/** The masks of the sprite's icons, written once from its symbols (its look: .ic). */
+function iconSheet() {
+  if (typeof document === 'undefined' || document.getElementById('iconSheet')) return;
+  const rules = [];
+  for (const sym of document.querySelectorAll('svg symbol[id^="i-"]')) {
+    const svg = '<svg xmlns="http://www.w3.org/2000/svg" viewBox="' + (sym.getAttribute('viewBox') || '0 0 24 24') +
+      '" fill="none" stroke="#000" stroke-width="1.8" stroke-linecap="round" stroke-linejoin="round">' + sym.innerHTML + '</svg>';
+    rules.push('i.ic.' + sym.id + ' { --ic: url("data:image/svg+xml,' + encodeURIComponent(svg) + '"); }');
+  }
+  const style = document.createElement('style');
+  style.id = 'iconSheet';
+  style.textContent = rules.join('\n');
+  document.head.appendChild(style);
 }
 
 /** A screen heading: title (text), subtitle (HTML) and action buttons (HTML). */

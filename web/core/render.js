@@ -8,6 +8,7 @@ const LIST_VIEWS = Object.freeze({
   stock: ['stockListHTML'], equipment: ['equipmentListHTML'], purchases: ['purchaseListHTML'],
   stockMoves: ['stockMoveTableHTML', 200], audit: ['auditTableHTML'],
   journal: ['journalTableHTML'], ledger: ['ledgerTableHTML'], tax: ['taxListHTML'],
+  reportCust: ['reportCustListHTML'],
   recvOpen: ['recvOpenTableHTML'], recvBank: ['bankPendingHTML'], recvHist: ['recvHistTableHTML'],
 });
 

@@ -14,7 +14,7 @@ function filteredInvoiceRows() {
   const paidMap = paidByInvoice();
   const hits = [];
   for (const inv of coll('invoices')) {
-    if (!inv || !matchQ([inv.no, inv.subject, names.get(inv.customerId) || ''].join(' '), q)) continue;
+    if (!inv || (q && !matchQ([inv.no, inv.subject, names.get(inv.customerId) || ''].join(' '), q))) continue;
     const paid = paidMap.get(inv.id) || 0;
     if (status !== 'all' && invoiceStatus(inv, paid) !== status) continue;
     hits.push({ inv, paid, date: inv.date });

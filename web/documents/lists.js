@@ -3,11 +3,29 @@
 
 /** Records by issue date, newest first; equal dates keep their stored order. */
 function byDateDesc(records) {
-  return records.slice().sort((a, b) => {
-    const x = String((a && a.date) || '');
-    const y = String((b && b.date) || '');
-    return x < y ? 1 : x > y ? -1 : 0;
-  });
+  const n = records.length;
+  const dates = new Array(n);
+  let ascending = true;
+  for (let i = 0; i < n; i++) {
+    const r = records[i];
+    dates[i] = String((r && r.date) || '');
+    if (i && dates[i] < dates[i - 1]) ascending = false;
+  }
+  if (!ascending) {
+    const order = Array.from({ length: n }, (_, i) => i);
+    order.sort((a, b) => (dates[a] < dates[b] ? 1 : dates[a] > dates[b] ? -1 : a - b));
+    return order.map((i) => records[i]);
+  }
+  // Records are mostly added oldest first: then newest first is the stored order read
+  // backwards a day at a time, without sorting ten years of them on every redraw.
+  const out = [];
+  for (let end = n; end > 0;) {
+    let start = end - 1;
+    while (start > 0 && dates[start - 1] === dates[end - 1]) start--;
+    for (let k = start; k < end; k++) out.push(records[k]);
+    end = start;
+  }
+  return out;
 }
 
 /**

@@ -12,8 +12,8 @@ function reportCategoryCard(cats) {
   return `<div class="card pad"><div class="card-title">カテゴリ別売上<span class="muted small">請求書明細ベース（税抜）</span></div>${body}</div>`;
 }
 
-function reportOverdueCard(overdue) {
-  const names = customerNames();
+function reportOverdueCard(overdue, customers) {
+  const names = customers || customerNames();
   const body = overdue.length
     ? '<div class="scroll-x"><table class="list-table"><thead><tr><th>請求番号</th><th>得意先</th><th>残額</th><th>経過</th></tr></thead><tbody>' +
       overdue.slice(0, REPORT_CARD_ROWS).map((o) => docRow('openInvoice', o.inv.id, `<td>${esc(o.inv.no)}</td><td>${esc(names.get(o.inv.customerId) || '')}</td>` +
@@ -47,8 +47,8 @@ function reportCustomersCard(rows) {
   return `<div class="card pad"><div class="card-title">得意先別売上（全期）<span class="muted small">請求額・入金・残高</span></div>${body}</div>`;
 }
 
-function reportEquipmentCards(eq) {
-  const names = customerNames();
+function reportEquipmentCards(eq, customers) {
+  const names = customers || customerNames();
   const cats = eq.perCat.length
     ? eq.perCat.map(([cat, n]) => `<div class="rpt-kv"><span>${esc(cat)}</span><span class="num">${num(n)} 台</span></div>`).join('')
     : '<div class="list-empty">設備データがありません</div>';

@@ -41,9 +41,9 @@ function figuresOf(inv, figs) {
   return (figs && figs.get(inv.id)) || { total: docTotal(inv), paid: invoicePaid(inv) };
 }
 
-function reportCustomerRows(p, figures) {
+function reportCustomerRows(p, figures, customers) {
   const figs = figures || invoiceFigures();
-  const names = customerNames();
+  const names = customers || customerNames();
   /** @type {Map<string, {name:string, count:number, total:number, paid:number}>} */
   const groups = new Map();
   for (const inv of coll('invoices')) {
@@ -59,9 +59,9 @@ function reportCustomerRows(p, figures) {
   return [...groups.values()].sort((a, b) => b.total - a.total);
 }
 
-function reportReconRows(p, figures) {
+function reportReconRows(p, figures, customers) {
   const figs = figures || invoiceFigures();
-  const names = customerNames();
+  const names = customers || customerNames();
   const rows = [];
   for (const inv of coll('invoices')) {
     if (!inv || !inReportPeriod(inv.date, p)) continue;
@@ -72,9 +72,9 @@ function reportReconRows(p, figures) {
 }
 
 /** Lifetime sales and receipts per customer. */
-function custSales(figures) {
+function custSales(figures, customers) {
   const figs = figures || invoiceFigures();
-  const names = customerNames();
+  const names = customers || customerNames();
   /** @type {Map<string, {name:string, count:number, total:number, paid:number}>} */
   const groups = new Map();
   /** @type {Map<string, string>} invoice id -> group key */

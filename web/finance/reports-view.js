@@ -12,6 +12,7 @@ function applyReportPeriod() {
     return;
   }
   Object.assign((FILTERS.reports = FILTERS.reports || {}), { from, to });
+  delete (FILTERS.reportCust || {}).shown; // another period starts again from its first rows
   const y = window.scrollY;
   render();
   setTimeout(() => window.scrollTo(0, y), 30);
@@ -19,22 +20,34 @@ function applyReportPeriod() {
 
 const restCls = (v) => (v > 0 ? 'num red' : 'num green');
 
+/**
+ * The period's sales per customer: the first rows of the list with the line for the
+ * rest, and the sum row over every customer of the period, not only the drawn ones.
+ */
 function reportCustomerTable(rows, p) {
   const title = `<h3 class="rpt-sub">得意先別売上（${esc(p.from)} 〜 ${esc(p.to)}）</h3>`;
   if (!rows.length) return title + '<div class="list-empty">この期間の請求はありません</div>';
   let count = 0;
   let total = 0;
   let paid = 0;
-  const body = rows.map((r) => {
+  for (const r of rows) {
     count += r.count;
     total += r.total;
     paid += r.paid;
-    return `<tr><td>${esc(r.name)}</td><td class="num">${num(r.count)}</td><td class="num">${yen(r.total)}</td>` +
-      `<td class="num">${yen(r.paid)}</td><td class="${restCls(r.total - r.paid)}">${yen(Math.max(0, r.total - r.paid))}</td></tr>`;
-  }).join('');
+  }
+  const drawn = rows.slice(0, listRowLimit('reportCust'));
+  const body = drawn.map((r) => `<tr><td>${esc(r.name)}</td><td class="num">${num(r.count)}</td><td class="num">${yen(r.total)}</td>` +
+    `<td class="num">${yen(r.paid)}</td><td class="${restCls(r.total - r.paid)}">${yen(Math.max(0, r.total - r.paid))}</td></tr>`).join('');
   return title + '<div class="scroll-x"><table class="list-table"><thead><tr><th>得意先</th><th>件数</th><th>請求額</th><th>入金済</th><th>未入金</th></tr></thead>' +
     `<tbody>${body}</tbody><tfoot><tr class="sum-row"><td>合計</td><td class="num">${num(count)}</td><td class="num">${yen(total)}</td>` +
-    `<td class="num">${yen(paid)}</td><td class="num">${yen(Math.max(0, total - paid))}</td></tr></tfoot></table></div>`;
+    `<td class="num">${yen(paid)}</td><td class="num">${yen(Math.max(0, total - paid))}</td></tr></tfoot></table></div>` +
+    moreRowsLine('reportCust', rows.length, drawn.length);
+}
+
+/** The customer table of the period alone, as "さらに表示" redraws it. */
+function reportCustListHTML(figures) {
+  const p = reportPeriod();
+  return reportCustomerTable(reportCustomerRows(p, figures), p);
 }
 
 function reportReconTable(rows) {
@@ -56,8 +69,9 @@ function reportReconTable(rows) {
     `<td class="num">${yen(paid)}</td><td class="num">${yen(Math.max(0, total - paid))}</td><td></td></tr></tfoot></table></div>`;
 }
 
-function reportBlockHTML(figures) {
+function reportBlockHTML(figures, customers) {
   const p = reportPeriod();
+  const names = customers || customerNames();
   const f = FILTERS.reports || {};
   const toolbar = '<div class="toolbar rpt-period"><span>期間</span>' +
     `<input type="month" id="rptFrom" class="month-input" value="${esc(f.from || p.from)}"><span>〜</span>` +
@@ -66,7 +80,8 @@ function reportBlockHTML(figures) {
     headBtn('入金対賬CSV', 'exportCSV', 'reportRecon', '', 'i-download') + '</div>';
   return '<div class="card pad"><div class="card-title">期間別 得意先売上・入金対賬' +
     '<span class="muted small">請求書の発行日で集計（入金は請求書ごとの入金済合計）</span></div>' + toolbar +
-    reportCustomerTable(reportCustomerRows(p, figures), p) + reportReconTable(reportReconRows(p, figures)) + '</div>';
+    '<div id="list-reportCust">' + reportCustomerTable(reportCustomerRows(p, figures, names), p) + '</div>' +
+    reportReconTable(reportReconRows(p, figures, names)) + '</div>';
 }
 
 /** A bar of a share of the scale (at least 1 % when drawn). */
@@ -105,13 +120,14 @@ function reportStatCards(figures, overdueCount) {
 
 function viewReports() {
   const figures = invoiceFigures();
+  const names = customerNames(); // read once for every table of the screen
   const lines = lineFigures(itemLookup());
   const overdue = overdueInvoices(figures);
   const acts = headBtn(RPT_WAN ? '万円 表示' : '円 表示', 'toggleWan', '', '') +
     headBtn('月次対賬CSV', 'taxCustomerCSV', '', '', 'i-download') + headBtn('請求CSV', 'exportCSV', 'invoices', '', 'i-download');
   return pageHead('レポート', '売上・入金・設備の集計', acts) +
-    reportStatCards(figures, overdue.length) + reportBlockHTML(figures) + reportMonthsCard(reportMonths(figures)) +
-    `<div class="two-cards">${reportCategoryCard(lines.cats)}${reportOverdueCard(overdue)}</div>` +
-    `<div class="two-cards">${reportProfitCard(lines.profit)}${reportCustomersCard(custSales(figures))}</div>` +
-    `<div class="two-cards">${reportEquipmentCards(equipmentFigures())}</div>`;
+    reportStatCards(figures, overdue.length) + reportBlockHTML(figures, names) + reportMonthsCard(reportMonths(figures)) +
+    `<div class="two-cards">${reportCategoryCard(lines.cats)}${reportOverdueCard(overdue, names)}</div>` +
+    `<div class="two-cards">${reportProfitCard(lines.profit)}${reportCustomersCard(custSales(figures, names))}</div>` +
+    `<div class="two-cards">${reportEquipmentCards(equipmentFigures(), names)}</div>`;
 }

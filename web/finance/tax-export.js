@@ -17,7 +17,15 @@ function setTaxMonth(month) {
 }
 
 function monthRecords(name, month) {
-  return byDate(coll(name).filter((r) => r && monthOf(r.date) === month));
+  const out = [];
+  // A whole month ("2025-03") is a prefix of its dates: no slice of every date of ten years.
+  const whole = typeof month === 'string' && month.length === 7;
+  for (const r of coll(name)) {
+    if (!r) continue;
+    const d = r.date;
+    if (whole && typeof d === 'string' ? d.startsWith(month) : monthOf(d) === month) out.push(r);
+  }
+  return byDate(out);
 }
 
 function taxStats(month) {
@@ -69,10 +77,13 @@ function taxEntries(month) {
   const names = customerNames();
   /** @type {Map<string, any>} */
   const invoices = new Map();
-  for (const inv of coll('invoices')) if (inv && !invoices.has(inv.id)) invoices.set(inv.id, inv);
+  const payments = monthRecords('payments', month);
+  // Only the invoices the month's payments settle, whatever month they are of.
+  const settled = new Set(payments.map((p) => p.invoiceId));
+  for (const inv of coll('invoices')) if (inv && settled.has(inv.id) && !invoices.has(inv.id)) invoices.set(inv.id, inv);
   const rows = [];
   monthRecords('invoices', month).forEach((inv, i) => rows.push(...voucherTaxRows(salesVoucher(inv, i + 1, acc, names))));
-  monthRecords('payments', month).forEach((p, i) => rows.push(...voucherTaxRows(paymentVoucher(p, i + 1, acc, invoices, names))));
+  payments.forEach((p, i) => rows.push(...voucherTaxRows(paymentVoucher(p, i + 1, acc, invoices, names))));
   return rows;
 }
 
