@@ -24,9 +24,9 @@ describe('bookkeeping and exports', { skip, timeout: 420000 }, () => {
   let env;
   let page;
   let errors;
+  let context;
   before(async () => {
     env = await browserEnv();
-    let context;
     [{ page, errors, context }] = await env.devices(1, null);
     await startSignedIn(context);
     await page.goto(env.host.at('/'), { waitUntil: 'load' });
@@ -124,10 +124,21 @@ describe('bookkeeping and exports', { skip, timeout: 420000 }, () => {
     for (const act of ['taxJournalCSV', 'taxGenericCSV', 'taxSummaryCSV', 'taxCustomerCSV']) files.push(await download(act));
     assert.deepEqual(files.slice(1).map((f) => f.name), ['仕訳帳_202604.csv', '仕訳_汎用_202604.csv', '消費税集計_202604.csv', '得意先別売上_202604.csv']);
     // Every other list export, as its screen's button writes it.
-    for (const type of await page.evaluate(() => Object.keys(CSV_EXPORTS).filter((t) => t !== 'invoices'))) {
-      const [d] = await Promise.all([page.waitForEvent('download'), page.evaluate((t) => exportCSV(t), type)]);
+    // A tab takes only so many downloads the user did not click for, so a fresh tab
+    // of the same session writes every few of them.
+    let tab = null;
+    const types = await page.evaluate(() => Object.keys(CSV_EXPORTS).filter((t) => t !== 'invoices'));
+    for (const [i, type] of types.entries()) {
+      if (i % 5 === 0) {
+        if (tab) await tab.close();
+        tab = await context.newPage();
+        await tab.goto(env.host.at('/'), { waitUntil: 'load' });
+        await tab.waitForFunction(() => S && S.company && S.invoices.some((inv) => inv.id === 'i2'));
+      }
+      const [d] = await Promise.all([tab.waitForEvent('download'), tab.evaluate((t) => exportCSV(t), type)]);
       files.push({ name: d.suggestedFilename(), path: await d.path() });
     }
+    await tab.close();
     // A file with a bare formula, converted in the same run: this reader does evaluate them.
     const tmp = tempDir();
     try {
