@@ -87,7 +87,11 @@ describe('receivables and bank matching', { skip, timeout: 240000 }, () => {
     assert.deepEqual(data.payments.map((p) => [p.invoiceId, p.amount, p.bankId ? 'csv' : '']), [['1', 33000, 'csv'], ['2', 105000, 'csv']]);
     // ｿﾗ食堂 has two equal invoices: chosen by hand.
     const sora = data.bank.find((b) => b.desc === 'ｿﾗ食堂');
-    await page.selectOption(`select[data-bank="${sora.id}"]`, '4');
+    // A selector carries its best candidate until it is focused: the second one appears then.
+    const soraSel = `select[data-bank="${sora.id}"]`;
+    assert.equal(await page.locator(soraSel + ' option[value="4"]').count(), 0);
+    await page.focus(soraSel);
+    await page.selectOption(soraSel, '4');
     await page.click(`[data-act="bankApply"][data-id="${sora.id}"]`);
     await toastText('入金を消込しました');
     const rest = data.bank.filter((b) => b.status === 'pending' && b.id !== sora.id);

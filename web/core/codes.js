@@ -83,10 +83,19 @@ const TAX_RATES = Object.freeze([
   [0, '0%　非課税・不課税'],
 ]);
 
+/** The last time part of an id, by its millisecond: an import makes thousands of ids in one. */
+const UID_TIME = { ms: -1, text: '' };
+
 /**
- * A new record id: prefix, "_", six random base-36 characters (rarely fewer) and the
- * last three base-36 characters of the current time in milliseconds.
+ * A new record id: prefix, "_", six random base-36 characters and the last three
+ * base-36 characters of the current time in milliseconds.
  */
 function uid(prefix) {
-  return prefix + '_' + Math.random().toString(36).slice(2, 8) + Date.now().toString(36).slice(-3);
+  const ms = Date.now();
+  if (ms !== UID_TIME.ms) {
+    UID_TIME.ms = ms;
+    UID_TIME.text = ms.toString(36).slice(-3);
+  }
+  // A whole number is written in base 36 far faster than a fraction's long expansion.
+  return prefix + '_' + Math.floor(Math.random() * 2176782336).toString(36).padStart(6, '0') + UID_TIME.text;
 }

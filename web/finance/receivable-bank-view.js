@@ -4,6 +4,8 @@
 
 const BANK_PREVIEW_ROWS = 8;
 const BANK_CAND_OPTIONS = 6;
+/** Candidates a selector carries before it is opened: the best one, which is also any automatic choice. */
+const BANK_FIRST_OPTIONS = 1;
 const BANK_OTHER_OPTIONS = 40;
 
 function bankMapSelect(key, label) {
@@ -40,8 +42,10 @@ function bankOption(inv, cust, rest, chosen) {
 
 /** The screen's index of open invoices as last drawn, for filling a selector's other invoices. */
 var BANK_INDEX = null;
+/** The drawn rows' candidates beyond the first ones, by bank row id, for filling a selector when opened. */
+var BANK_MORE = new Map();
 
-/** The group of up to 40 open invoices that are not among the row's shown candidates. */
+/** The group of up to 40 open invoices that are not among the row's candidates. */
 function bankOthersHTML(index, ids) {
   const others = [];
   for (const e of index.open) {
@@ -52,15 +56,18 @@ function bankOthersHTML(index, ids) {
 }
 
 /**
- * A selector gets its other invoices when it is first opened or focused: a hundred
- * rows of forty more options each made the tab slow to draw.
+ * A selector gets the rest of its candidates and the other invoices when it is first
+ * opened or focused (before any key or click reaches it): a hundred rows of every
+ * option made the browser's parsing of the selectors most of the tab's drawing time.
  */
 function fillBankSelect(e) {
   const sel = /** @type {any} */ (e.target);
   if (!sel || sel.tagName !== 'SELECT' || !sel.hasAttribute('data-others') || !BANK_INDEX) return;
   sel.removeAttribute('data-others');
+  const more = BANK_MORE.get(sel.getAttribute('data-bank')) || [];
   const ids = new Set(Array.from(sel.options).map((o) => o.value).filter(Boolean));
-  sel.insertAdjacentHTML('beforeend', bankOthersHTML(BANK_INDEX, ids));
+  for (const c of more) ids.add(c.inv.id);
+  sel.insertAdjacentHTML('beforeend', more.map((c) => bankOption(c.inv, c.cust, c.rest, false)).join('') + bankOthersHTML(BANK_INDEX, ids));
   applyLangScope(sel);
 }
 
@@ -69,11 +76,12 @@ if (typeof document !== 'undefined' && document.addEventListener) {
   document.addEventListener('pointerdown', fillBankSelect, true);
 }
 
-/** One pending row: badge, amount, the selector of candidates (other open invoices added when opened), the buttons. */
+/** One pending row: badge, amount, the selector of its best candidate (the others added when opened), the buttons. */
 function bankPendingRow(row, cands, auto) {
   const badge = auto ? '<span class="badge b-green">自動</span>' : cands.count ? '<span class="badge b-amber">要確認</span>' : '<span class="badge b-gray">候補なし</span>';
   const sel = '<select data-bank="' + esc(row.id) + '" data-others="1"><option value="">（未選択）</option>' +
-    cands.map((c) => bankOption(c.inv, c.cust, c.rest, auto === c.inv)).join('') + '</select>';
+    cands.slice(0, BANK_FIRST_OPTIONS).map((c) => bankOption(c.inv, c.cust, c.rest, auto === c.inv)).join('') + '</select>';
+  if (cands.length > BANK_FIRST_OPTIONS) BANK_MORE.set(String(row.id), cands.slice(BANK_FIRST_OPTIONS));
   return '<tr data-bank-row="' + esc(row.id) + '"><td>' + esc(dsp(row.date)) + '</td><td><div>' + (esc(row.desc || '') || '—') + '</div>' + badge + '</td>' +
     '<td class="num strong">' + yen(parseNum(row.amount)) + '</td><td>' + sel + '</td>' +
     '<td class="row-acts"><button type="button" class="btn sm primary" data-act="bankApply" data-id="' + esc(row.id) + '">消込</button>' +
@@ -85,6 +93,7 @@ function bankPendingHTML(index) {
   const pending = recvPending();
   const idx = index || recvIndex();
   BANK_INDEX = idx;
+  BANK_MORE = new Map();
   const limit = listRowLimit('recvBank');
   let autoN = 0;
   const rows = [];
