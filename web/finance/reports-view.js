@@ -64,7 +64,7 @@ function reportReconTable(rows) {
     `<td><div class="strong">${esc(r.inv.no)}</div><div class="muted small">${esc(dsp(r.inv.date))}</div></td><td>${esc(r.name)}</td>` +
     `<td class="num">${yen(r.total)}</td><td class="num">${yen(r.paid)}</td><td class="${r.rest > 0 ? 'num red' : 'num'}">${yen(r.rest)}</td>` +
     `<td>${statusBadge(I_STATUS, invoiceStatus(r.inv, r.paid, r.total))}</td>`)).join('');
-  return title + '<div class="scroll-x rpt-recon"><table class="list-table"><thead><tr><th>請求番号</th><th>得意先</th><th>請求額</th><th>入金済</th><th>残</th><th>状態</th></tr></thead>' +
+  return title + '<div class="scroll-x rpt-recon rpt-lazy"><table class="list-table"><thead><tr><th>請求番号</th><th>得意先</th><th>請求額</th><th>入金済</th><th>残</th><th>状態</th></tr></thead>' +
     `<tbody>${body}</tbody><tfoot><tr class="sum-row"><td colspan="2">合計</td><td class="num">${yen(total)}</td>` +
     `<td class="num">${yen(paid)}</td><td class="num">${yen(Math.max(0, total - paid))}</td><td></td></tr></tfoot></table></div>`;
 }
@@ -97,7 +97,7 @@ function reportMonthsCard(months) {
     `<td class="rpt-bars">${bar(m.inv, scale, 'bar-inv')}${bar(m.paid, scale, 'bar-paid')}</td>` +
     `<td class="num">${amount(m.inv)}</td><td class="num">${amount(m.paid)}</td>` +
     `<td class="${m.inv - m.paid > 0 ? 'num red' : 'num green'}">${amount(m.inv - m.paid)}</td></tr>`).join('');
-  return '<div class="card pad"><div class="card-title">月別売上・入金（過去12ヶ月）<span class="muted small">請求額は請求書の発行日ベース、入金額は入金日ベース</span></div>' +
+  return '<div class="card pad rpt-lazy"><div class="card-title">月別売上・入金（過去12ヶ月）<span class="muted small">請求額は請求書の発行日ベース、入金額は入金日ベース</span></div>' +
     '<div class="scroll-x"><table class="list-table"><thead><tr><th>年月</th><th>推移</th><th>請求計</th><th>入金計</th><th>差引</th></tr></thead>' +
     `<tbody>${rows}</tbody></table></div><div class="rpt-narrow-note muted small">※ 請求・入金のない月は省略しています</div></div>`;
 }
@@ -127,7 +127,7 @@ function viewReports() {
     headBtn('月次対賬CSV', 'taxCustomerCSV', '', '', 'i-download') + headBtn('請求CSV', 'exportCSV', 'invoices', '', 'i-download');
   return pageHead('レポート', '売上・入金・設備の集計', acts) +
     reportStatCards(figures, overdue.length) + reportBlockHTML(figures, names) + reportMonthsCard(reportMonths(figures)) +
-    `<div class="two-cards">${reportCategoryCard(lines.cats)}${reportOverdueCard(overdue, names)}</div>` +
-    `<div class="two-cards">${reportProfitCard(lines.profit)}${reportCustomersCard(custSales(figures, names))}</div>` +
-    `<div class="two-cards">${reportEquipmentCards(equipmentFigures(), names)}</div>`;
+    `<div class="two-cards rpt-lazy">${reportCategoryCard(lines.cats)}${reportOverdueCard(overdue, names)}</div>` +
+    `<div class="two-cards rpt-lazy">${reportProfitCard(lines.profit)}${reportCustomersCard(custSales(figures, names))}</div>` +
+    `<div class="two-cards rpt-lazy">${reportEquipmentCards(equipmentFigures(), names)}</div>`;
 }
