@@ -81,3 +81,13 @@ function statCard(label, value, unit, foot, style) {
     '<div class="val">' + esc(value) + (unit ? '<span class="unit">' + esc(unit) + '</span>' : '') + '</div>' +
     '<div class="foot">' + esc(foot || '') + '</div></div>';
 }
+
+/** The whole file (or blob) as a data URL. */
+function readDataUrl(file) {
+  return new Promise((resolve, reject) => {
+    const r = new FileReader();
+    r.onload = () => resolve(String(r.result || ''));
+    r.onerror = () => reject(r.error || new Error('read failed'));
+    r.readAsDataURL(file);
+  });
+}

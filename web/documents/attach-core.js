@@ -82,16 +82,6 @@ function docByRef(key) {
   return Object.prototype.hasOwnProperty.call(lists, kind) ? findById(lists[kind], id) : null;
 }
 
-/** The whole file as a data URL. */
-function readAsDataURL(file) {
-  return new Promise((resolve, reject) => {
-    const r = new FileReader();
-    r.onload = () => resolve(String(r.result || ''));
-    r.onerror = () => reject(r.error || new Error('read failed'));
-    r.readAsDataURL(file);
-  });
-}
-
 /** Bytes of a part of the file. */
 async function fileBytes(file, from, to) {
   return new Uint8Array(await file.slice(from, to).arrayBuffer());
@@ -210,7 +200,7 @@ async function compressImage(file, maxSide, quality, needDataUrl) {
     ctx.drawImage(img, 0, 0, w, h);
     if (typeof img.close === 'function') img.close();
     const blob = await canvasBlob(canvas, ATT_TYPE_JPEG, quality);
-    const dataUrl = needDataUrl ? await readAsDataURL(blob) : '';
+    const dataUrl = needDataUrl ? await readDataUrl(blob) : '';
     return { dataUrl, blob, w, h, size: blob.size || Math.round(dataUrl.length * 0.75) };
   } finally {
     if (typeof img.close === 'function') img.close();
@@ -240,6 +230,6 @@ async function attMake(input) {
     }
     toast(failed || !reply ? 'サーバーへの保存に失敗しました' : 'サーバーへの保存に失敗しました。端末内に一時保存します', 'err');
   }
-  const dataUrl = input.dataUrl || (input.blob ? await readAsDataURL(input.blob) : '');
+  const dataUrl = input.dataUrl || (input.blob ? await readDataUrl(input.blob) : '');
   return Object.assign(rec, { size: input.size || Math.round(dataUrl.length * 0.75), dataUrl }, dims);
 }

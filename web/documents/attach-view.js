@@ -139,7 +139,7 @@ async function attachOne(file) {
         return null;
       }
       if (IS_SERVER) return await attMake({ name, type: ATT_TYPE_PDF, blob: file, size: file.size });
-      const dataUrl = withDataType(await readAsDataURL(file), ATT_TYPE_PDF);
+      const dataUrl = withDataType(await readDataUrl(file), ATT_TYPE_PDF);
       if (!attFitsLocal(dataUrl.length)) return refuseNoRoom(name);
       return await attMake({ name, type: ATT_TYPE_PDF, dataUrl, size: file.size });
     }

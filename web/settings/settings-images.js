@@ -6,15 +6,6 @@ const IMG_MAX_CHARS = 500000;
 const IMG_FIELD = Object.freeze({ logo: 'logo', seal: 'sealImg', staffSeal: 'staffSealImg' });
 const IMG_LABEL = Object.freeze({ logo: 'ロゴ画像', seal: '社印画像', staffSeal: '担当者印章' });
 
-function readDataUrl(file) {
-  return new Promise((resolve, reject) => {
-    const fr = new FileReader();
-    fr.onload = () => resolve(String(fr.result || ''));
-    fr.onerror = () => reject(fr.error);
-    fr.readAsDataURL(file);
-  });
-}
-
 function loadImage(src) {
   return new Promise((resolve, reject) => {
     const img = new Image();
