@@ -169,6 +169,10 @@ describe('users, sign-in and permissions', { skip, timeout: 300000 }, () => {
     await page.reload();
     await page.click('#lgForgot');
     await page.locator('#resetRoot').waitFor();
+    // A user who is already in a field keeps the focus when the card's delayed focus comes.
+    await page.focus('#rsPass');
+    await page.evaluate(() => new Promise((done) => setTimeout(done, FOCUS_DELAY_MS)));
+    assert.equal(await page.evaluate(() => document.activeElement.id), 'rsPass');
     const code = await page.evaluate(() => OB_CONFIG.resetCode);
     const resets = [
       ['', 'free', 'abcdef', 'abcdef', 'コードを入力してください'],

@@ -10,6 +10,16 @@ function inputById(id) {
   return /** @type {HTMLInputElement} */ (document.getElementById(id));
 }
 
+/** Focuses the card's first field once it shows, unless the user already went into
+ *  one of its fields: taking focus then would send the next keys to the wrong field. */
+function focusCardSoon(rootId, inputId) {
+  setTimeout(() => {
+    const root = document.getElementById(rootId);
+    if (root && root.contains(document.activeElement) && document.activeElement !== root) return;
+    inputById(inputId).focus();
+  }, FOCUS_DELAY_MS);
+}
+
 function setText(id, text) {
   const el = document.getElementById(id);
   if (el) el.textContent = text;
@@ -46,7 +56,7 @@ function showLogin() {
   applyLang();
   document.getElementById('loginRoot').hidden = false;
   document.body.classList.add('logged-out');
-  setTimeout(() => inputById('lgUser').focus(), FOCUS_DELAY_MS);
+  focusCardSoon('loginRoot', 'lgUser');
 }
 
 function hideLogin() {
@@ -139,7 +149,7 @@ function openReset() {
   applyLangScope(document.getElementById('resetRoot'));
   cardError('rsErr', '');
   document.getElementById('resetRoot').hidden = false;
-  setTimeout(() => inputById('rsCode').focus(), FOCUS_DELAY_MS);
+  focusCardSoon('resetRoot', 'rsCode');
 }
 
 function closeReset() {
