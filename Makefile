@@ -2,7 +2,7 @@
 BUILD ?= build
 JOBS ?= 2
 
-.PHONY: run test deps build bench fuzz windows clean
+.PHONY: run test deps build bench fuzz windows windows-test clean
 
 deps:
 	@tools/setup.sh
@@ -30,6 +30,11 @@ fuzz: deps
 # built once and kept under ~/.cache/orbela-win.
 windows: deps
 	@JOBS=$(JOBS) tools/build-windows.sh build-win
+
+# The C++ tests built for Windows too, and run under Wine by ctest in build-win.
+windows-test: deps
+	@JOBS=$(JOBS) tools/build-windows.sh build-win --tests
+	@JOBS=$(JOBS) tools/run-windows-tests.sh build-win
 
 clean:
 	rm -rf $(BUILD) build-fuzz build-win

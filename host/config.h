@@ -38,6 +38,11 @@ inline constexpr const char* kAutoStartName = "ORBELA";
 inline constexpr const char* kEnvXdgConfigHome = "XDG_CONFIG_HOME";
 inline constexpr const char* kXdgAutoStartDir = "autostart";
 inline constexpr const char* kDesktopEntryFile = "orbela.desktop";
+// On Windows, the program that /api/open runs with the folder as its one
+// argument instead of the shell's folder view: Wine's shell cannot be told
+// another, and its tests name a recorder here. (On Linux xdg-open already
+// follows the desktop's own choice.)
+inline constexpr const char* kEnvOpener = "ORBELA_OPENER";
 inline constexpr const char* kKeepAwakeWhy = "Serving the office's devices on the local network";
 // Start-up waits at most this long for the login manager to answer.
 inline constexpr int kKeepAwakeTimeoutMs = 3000;

@@ -144,9 +144,42 @@ std::vector<InterfaceAddress> interfaceAddresses() {
   return out;
 }
 
+namespace {
+// One argument of a command line as CommandLineToArgvW reads it back: quoted,
+// with the backslashes before a quote (or before the closing one) doubled.
+std::wstring quotedArgument(const std::wstring& arg) {
+  std::wstring out = L"\"";
+  size_t slashes = 0;
+  for (wchar_t c : arg) {
+    if (c == L'\\') {
+      ++slashes;
+      continue;
+    }
+    out.append(c == L'"' ? slashes * 2 + 1 : slashes, L'\\');
+    slashes = 0;
+    out += c;
+  }
+  out.append(slashes * 2, L'\\');
+  return out + L"\"";
+}
+}  // namespace
+
 void openFolder(const std::filesystem::path& dir) {
-  // The folder is the only argument: no command line is built from it.
-  (void)ShellExecuteW(nullptr, L"open", dir.c_str(), nullptr, nullptr, SW_SHOWNORMAL);
+  const wchar_t* opener = _wgetenv(wide(config::kEnvOpener).c_str());
+  if (!opener || !*opener) {
+    // The folder is the only argument: no command line is built from it.
+    (void)ShellExecuteW(nullptr, L"open", dir.c_str(), nullptr, nullptr, SW_SHOWNORMAL);
+    return;
+  }
+  std::wstring cmdLine = quotedArgument(opener) + L" " + quotedArgument(dir.wstring());
+  STARTUPINFOW si{};
+  si.cb = sizeof si;
+  PROCESS_INFORMATION pi{};
+  if (CreateProcessW(opener, cmdLine.data(), nullptr, nullptr, FALSE, DETACHED_PROCESS, nullptr,
+                     nullptr, &si, &pi)) {
+    CloseHandle(pi.hThread);
+    CloseHandle(pi.hProcess);
+  }
 }
 
 namespace {

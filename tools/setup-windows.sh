@@ -2,7 +2,8 @@
 # Installs what the Windows cross-build needs, apart from the Linux set-up so
 # that `make test` stays quick: Debian's mingw-w64 (posix threads), zlib for
 # it, Wine for the smoke test, and simdjson, cpp-httplib and libzip built for
-# Windows from Debian's own source packages (the same versions as on Linux).
+# Windows from Debian's own source packages (the same versions as on Linux),
+# and GoogleTest for the tests.
 # The built libraries are kept under $ORBELA_WIN_CACHE (default
 # ~/.cache/orbela-win) and built only once. Prints the prefix on the last line.
 set -euo pipefail
@@ -74,6 +75,9 @@ build_library libzip libzip -DENABLE_BZIP2=OFF -DENABLE_LZMA=OFF -DENABLE_ZSTD=O
 build_library cpp-httplib cpp-httplib -DHTTPLIB_COMPILE=ON -DHTTPLIB_REQUIRE_OPENSSL=OFF \
   -DHTTPLIB_USE_OPENSSL_IF_AVAILABLE=OFF -DHTTPLIB_USE_BROTLI_IF_AVAILABLE=OFF \
   -DHTTPLIB_REQUIRE_ZLIB=ON
+
+# GoogleTest for the C++ tests of the Windows build (`make windows-test`).
+build_library googletest googletest -DBUILD_GMOCK=OFF -DINSTALL_GTEST=ON -Dgtest_disable_pthreads=OFF
 
 # nlohmann-json is headers only: the Linux package's headers serve as they are.
 mkdir -p "$prefix/include"

@@ -3,6 +3,7 @@
 #include <stdlib.h>
 
 #include <fstream>
+#include <random>
 #include <sstream>
 #include <vector>
 
@@ -14,6 +15,22 @@ namespace fs = std::filesystem;
   return ::testing::AssertionFailure() << expr << " failed: " << st.message();
 }
 
+#ifdef _WIN32
+// No mkdtemp here: a random name, taken only when the folder did not exist.
+fs::path makeTempDir(const std::string& tag) {
+  static std::mt19937_64 random{std::random_device{}()};
+  static const char kChars[] = "abcdefghijklmnopqrstuvwxyz0123456789";
+  std::error_code ec;
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    std::string name = "orbela-" + tag + "-";
+    for (int i = 0; i < 6; ++i) name += kChars[random() % (sizeof kChars - 1)];
+    fs::path dir = fs::temp_directory_path(ec) / name;
+    if (ec) return {};
+    if (fs::create_directory(dir, ec)) return dir;
+  }
+  return {};
+}
+#else
 fs::path makeTempDir(const std::string& tag) {
   std::string pattern = (fs::temp_directory_path() / ("orbela-" + tag + "-XXXXXX")).string();
   std::vector<char> buf(pattern.begin(), pattern.end());
@@ -21,6 +38,7 @@ fs::path makeTempDir(const std::string& tag) {
   if (!::mkdtemp(buf.data())) return {};
   return fs::path(buf.data());
 }
+#endif
 
 std::string readFile(const fs::path& path) {
   std::ifstream in(path, std::ios::binary);

@@ -1,4 +1,9 @@
 // The attachment routes through the real executable.
+#ifdef _WIN32
+#include <windows.h>
+#include <psapi.h>
+#endif
+
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -28,6 +33,16 @@ std::string field(const std::string& json, const std::string& key) {
 }
 
 // Peak resident memory of a process in KiB.
+#ifdef _WIN32
+long peakKiB(int pid) {
+  HANDLE process = OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, static_cast<DWORD>(pid));
+  if (!process) return -1;
+  PROCESS_MEMORY_COUNTERS counters{};
+  BOOL ok = K32GetProcessMemoryInfo(process, &counters, sizeof counters);
+  CloseHandle(process);
+  return ok ? static_cast<long>(counters.PeakWorkingSetSize / 1024) : -1;
+}
+#else
 long peakKiB(int pid) {
   std::ifstream in("/proc/" + std::to_string(pid) + "/status");
   std::string line;
@@ -36,6 +51,7 @@ long peakKiB(int pid) {
   }
   return -1;
 }
+#endif
 
 // A multipart upload sent in chunks (no Content-Length), with `size` bytes of
 // generated content in the file field.

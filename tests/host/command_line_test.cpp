@@ -1,6 +1,8 @@
 // The executable's command line: help, version and a wrong option answer and
 // end at once, before anything of a normal start happens.
+#ifndef _WIN32
 #include <sys/wait.h>
+#endif
 
 #include <gtest/gtest.h>
 
@@ -23,12 +25,20 @@ struct Outcome {
 // Runs a copy of the executable in `dir` with one argument, with no display and
 // the auto-start folder inside `dir`.
 Outcome runWith(const fs::path& dir, const std::string& arg) {
+#ifdef _WIN32
+  // Through cmd.exe, which std::system uses here; its status is the exit code.
+  std::string cmd = "cd /d \"" + dir.string() + "\" && " + kExeName + " " + arg +
+                    " >out.txt 2>err.txt <NUL";
+  Outcome r;
+  r.code = std::system(cmd.c_str());
+#else
   std::string cmd = "cd '" + dir.string() + "' && DISPLAY= WAYLAND_DISPLAY= XDG_CONFIG_HOME='" +
                     (dir / "config").string() + "' timeout 10 ./orbela " + arg +
                     " >out.txt 2>err.txt </dev/null";
   int status = std::system(cmd.c_str());
   Outcome r;
   r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+#endif
   r.out = readFile(dir / "out.txt");
   r.err = readFile(dir / "err.txt");
   return r;
@@ -52,7 +62,7 @@ TEST(CommandLine, HelpVersionAndUnknownOptionsStartNothing) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.arg);
     fs::path dir = makeTempDir("cli");
-    fs::copy_file(ORBELA_BINARY, dir / "orbela");
+    fs::copy_file(ORBELA_BINARY, dir / kExeName);
     Outcome r = runWith(dir, c.arg);
     EXPECT_EQ(r.code, c.code) << r.out << r.err;
     if (c.outHas.empty()) {

@@ -26,7 +26,7 @@ RunningServer::RunningServer(std::map<std::string, std::string> env, fs::path di
   } else {
     dir_ = dir;
   }
-  fs::copy_file(ORBELA_BINARY, dir_ / "orbela", fs::copy_options::skip_existing);
+  fs::copy_file(ORBELA_BINARY, dir_ / kExeName, fs::copy_options::skip_existing);
   launch(env);
 }
 

@@ -13,6 +13,13 @@
 
 namespace orbela::testing {
 
+// The executable's file name in a test's folder.
+#ifdef _WIN32
+inline constexpr const char* kExeName = "orbela.exe";
+#else
+inline constexpr const char* kExeName = "orbela";
+#endif
+
 using Env = std::map<std::string, std::string>;
 
 class RunningServer {
@@ -36,6 +43,8 @@ class RunningServer {
   std::unique_ptr<httplib::Client> client() const;
 
   // Sends SIGTERM (or `sig`) and waits; returns the exit status (-1 for a signal).
+  // On Windows SIGINT is a Ctrl+C event and any other stop a Ctrl+Break event,
+  // both to the child's own process group; SIGKILL ends it outright.
   int stop(int sig = 15);
   // Kills the process without letting it close anything.
   void kill();
@@ -48,6 +57,11 @@ class RunningServer {
   int pid_ = -1;
   int port_ = 0;
   int outFd_ = -1;
+#ifdef _WIN32
+  void* process_ = nullptr;  // handles of the child and of its output pipe
+  void* outPipe_ = nullptr;
+  void drainOutput();
+#endif
   std::string output_;
 };
 

@@ -1,19 +1,18 @@
 // The host through the real executable on loopback.
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <poll.h>
-#include <unistd.h>
 
+#include <csignal>
 #include <cstdio>
 
 #include <gtest/gtest.h>
 
 #include <atomic>
 #include <filesystem>
+#include <nlohmann/json.hpp>
 #include <set>
 #include <thread>
 
+#include "store/path_text.h"
+#include "tests/common/sockets.h"
 #include "tests/host/running_server.h"
 
 namespace orbela::testing {
@@ -26,14 +25,14 @@ constexpr const char* kJson = "application/json; charset=utf-8";
 class PortHolder {
  public:
   explicit PortHolder(int port) {
-    fd_ = ::socket(AF_INET, SOCK_STREAM, 0);
+    fd_ = static_cast<int>(::socket(AF_INET, SOCK_STREAM, 0));
     sockaddr_in a{};
     a.sin_family = AF_INET;
     a.sin_port = htons(static_cast<uint16_t>(port));
     a.sin_addr.s_addr = htonl(INADDR_ANY);
     held_ = ::bind(fd_, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0 && ::listen(fd_, 1) == 0;
   }
-  ~PortHolder() { ::close(fd_); }
+  ~PortHolder() { closeSocket(fd_); }
   bool held() const { return held_; }
 
  private:
@@ -106,16 +105,25 @@ TEST(Server, RoutesAnswerWithTheirStatusesAndHeaders) {
 }
 
 TEST(Server, InfoAndOpen) {
-  RunningServer server(Env{{"ORBELA_PORT", "80"}});
+  Env env{{"ORBELA_PORT", "80"}};
+#ifdef _WIN32
+  // The folder view is a recorder here, so that what it was asked to open can
+  // be read back (and no file manager appears).
+  TempDir record("open");
+  env["ORBELA_OPENER"] = store::pathText(fs::absolute(ORBELA_RECORD_OPEN));
+  env["ORBELA_RECORD_TO"] = store::pathText(record / "opened.txt");
+#endif
+  RunningServer server(env);
   ASSERT_TRUE(server.started());
   auto c = server.client();
   auto info = c->Get("/api/info");
   ASSERT_TRUE(info);
   EXPECT_EQ(info->status, 200);
   const std::string& b = info->body;
-  std::string base = fs::canonical(server.dir()).string();
-  EXPECT_NE(b.find("\"baseDir\":\"" + base + "\""), std::string::npos) << b;
-  EXPECT_NE(b.find("\"dataFile\":\"" + base + "/data/orbela-data.json\""), std::string::npos);
+  const fs::path base = fs::canonical(server.dir());
+  auto parsed = nlohmann::json::parse(b);
+  EXPECT_EQ(parsed.value("baseDir", ""), store::pathText(base)) << b;
+  EXPECT_EQ(parsed.value("dataFile", ""), store::pathText(base / "data" / "orbela-data.json"));
   EXPECT_NE(b.find("\"tokenRequired\":false"), std::string::npos);
   EXPECT_NE(b.find("\"tls\":false"), std::string::npos);
   EXPECT_NE(b.find("\"host\":\"127.0.0.1:" + std::to_string(server.port()) + "\""),
@@ -125,6 +133,13 @@ TEST(Server, InfoAndOpen) {
   ASSERT_TRUE(open);
   EXPECT_EQ(open->status, 302);
   EXPECT_EQ(open->get_header_value("Location"), "/");
+#ifdef _WIN32
+  // The opener runs detached: wait for what it wrote.
+  for (int i = 0; i < 100 && readFile(record / "opened.txt").empty(); ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  }
+  EXPECT_EQ(readFile(record / "opened.txt"), store::pathText(base / "data" / "backup") + "\n");
+#endif
 }
 
 TEST(Server, TokenGuardsEveryRouteButHealth) {
@@ -229,7 +244,7 @@ TEST(Server, StopsCleanlyOnSignals) {
 // closes, the way a browser would, and stops sending as soon as the server
 // answers. Returns the status line and body, or an empty text.
 std::string postEndless(int port, bool chunked, size_t total) {
-  int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+  int fd = static_cast<int>(::socket(AF_INET, SOCK_STREAM, 0));
   sockaddr_in a{};
   a.sin_family = AF_INET;
   a.sin_port = htons(static_cast<uint16_t>(port));
@@ -238,33 +253,33 @@ std::string postEndless(int port, bool chunked, size_t total) {
   std::string head = "POST /api/save HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Type: application/json\r\n";
   head += chunked ? "Transfer-Encoding: chunked\r\n\r\n"
                   : "Content-Length: " + std::to_string(total) + "\r\n\r\n";
-  ::send(fd, head.data(), head.size(), MSG_NOSIGNAL);
+  ::send(fd, head.data(), head.size(), kNoSignal);
   std::string block(1 << 20, ' ');
   block[0] = '[';
   std::string reply;
   for (size_t sent = 0; sent < total;) {
-    pollfd p{fd, POLLIN, 0};
-    if (::poll(&p, 1, 0) > 0) break;  // the server has answered
+    pollfd p = pollIn(fd);
+    if (pollSockets(&p, 1, 0) > 0) break;  // the server has answered
     std::string piece = block;
     if (chunked) {
       char size[32];
       std::snprintf(size, sizeof size, "%zx\r\n", block.size());
       piece = size + block + "\r\n";
     }
-    if (::send(fd, piece.data(), piece.size(), MSG_NOSIGNAL) < 0) break;
+    if (::send(fd, piece.data(), piece.size(), kNoSignal) < 0) break;
     block[0] = ' ';
     sent += block.size();
   }
   char buf[4096];
   for (;;) {
-    pollfd p{fd, POLLIN, 0};
-    if (::poll(&p, 1, 10000) <= 0) break;
+    pollfd p = pollIn(fd);
+    if (pollSockets(&p, 1, 10000) <= 0) break;
     ssize_t n = ::recv(fd, buf, sizeof buf, 0);
     if (n <= 0) break;
     reply.append(buf, static_cast<size_t>(n));
     if (reply.find("invalid json") != std::string::npos) break;
   }
-  ::close(fd);
+  closeSocket(fd);
   size_t cont = reply.find("HTTP/1.1 100 Continue\r\n\r\n");
   if (cont == 0) reply.erase(0, 25);
   return reply;

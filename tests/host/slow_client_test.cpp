@@ -1,12 +1,6 @@
 // Clients that open many connections and send their request heads a byte at a
 // time must not shut the office out. Loopback only: the "attacker" connects from
 // 127.0.0.2, the "phone" from 127.0.0.1, both to the LAN listener.
-#include <arpa/inet.h>
-#include <fcntl.h>
-#include <netinet/in.h>
-#include <poll.h>
-#include <sys/socket.h>
-#include <unistd.h>
 
 #include <gtest/gtest.h>
 
@@ -14,13 +8,14 @@
 #include <thread>
 #include <vector>
 
+#include "tests/common/sockets.h"
 #include "tests/host/running_server.h"
 
 namespace orbela::testing {
 namespace {
 
 int freePort() {
-  int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+  int fd = static_cast<int>(::socket(AF_INET, SOCK_STREAM, 0));
   sockaddr_in a{};
   a.sin_family = AF_INET;
   a.sin_addr.s_addr = htonl(INADDR_ANY);
@@ -30,14 +25,14 @@ int freePort() {
       ::getsockname(fd, reinterpret_cast<sockaddr*>(&a), &len) == 0) {
     port = ntohs(a.sin_port);
   }
-  ::close(fd);
+  closeSocket(fd);
   return port;
 }
 
 // A connection from `from` to 127.0.0.1:port that has sent one byte of its head;
 // -1 when it could not be made.
 int slowConnection(const char* from, int port) {
-  int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+  int fd = static_cast<int>(::socket(AF_INET, SOCK_STREAM, 0));
   sockaddr_in src{};
   src.sin_family = AF_INET;
   ::inet_pton(AF_INET, from, &src.sin_addr);
@@ -47,19 +42,19 @@ int slowConnection(const char* from, int port) {
   dst.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
   if (::bind(fd, reinterpret_cast<sockaddr*>(&src), sizeof src) != 0 ||
       ::connect(fd, reinterpret_cast<sockaddr*>(&dst), sizeof dst) != 0) {
-    ::close(fd);
+    closeSocket(fd);
     return -1;
   }
-  ::send(fd, "G", 1, MSG_NOSIGNAL);
+  ::send(fd, "G", 1, kNoSignal);
   return fd;
 }
 
 // True when the server has closed the connection (end of stream or reset).
 bool closedByServer(int fd) {
-  pollfd p{fd, POLLIN, 0};
-  if (::poll(&p, 1, 0) <= 0) return false;
+  pollfd p = pollIn(fd);
+  if (pollSockets(&p, 1, 0) <= 0) return false;
   char c;
-  return ::recv(fd, &c, 1, MSG_DONTWAIT) <= 0;
+  return ::recv(fd, &c, 1, kDontWait) <= 0;
 }
 
 TEST(SlowClients, ManyDrippingConnectionsLeaveOthersServedAndAreCutOff) {
@@ -90,14 +85,14 @@ TEST(SlowClients, ManyDrippingConnectionsLeaveOthersServedAndAreCutOff) {
   const char* drip = "ET / HTTP/1.1\r\n";
   for (int second = 0; second < 14; second += 2) {
     for (int fd : held) {
-      if (!closedByServer(fd)) ::send(fd, drip + (second / 2) % 15, 1, MSG_NOSIGNAL);
+      if (!closedByServer(fd)) ::send(fd, drip + (second / 2) % 15, 1, kNoSignal);
     }
     std::this_thread::sleep_for(std::chrono::seconds(2));
   }
   size_t open = 0;
   for (int fd : held) {
     if (!closedByServer(fd)) ++open;
-    ::close(fd);
+    closeSocket(fd);
   }
   EXPECT_EQ(open, 0u);
   EXPECT_EQ(phone.Get("/api/health")->status, 200);
