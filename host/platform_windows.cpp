@@ -14,6 +14,7 @@
 
 #include "host/config.h"
 #include "host/platform.h"
+#include "host/stop_request_windows.h"
 
 namespace orbela::host::platform {
 
@@ -187,6 +188,16 @@ std::mutex gStopMu;
 std::condition_variable gStopCv;
 bool gStopRequested = false;
 
+void requestStop() {
+  {
+    std::lock_guard lk(gStopMu);
+    gStopRequested = true;
+  }
+  gStopCv.notify_all();
+}
+
+void CALLBACK onStopEvent(void*, BOOLEAN) { requestStop(); }
+
 BOOL WINAPI onConsoleEvent(DWORD event) {
   switch (event) {
     case CTRL_C_EVENT:
@@ -194,11 +205,7 @@ BOOL WINAPI onConsoleEvent(DWORD event) {
     case CTRL_CLOSE_EVENT:
     case CTRL_LOGOFF_EVENT:
     case CTRL_SHUTDOWN_EVENT: {
-      {
-        std::lock_guard lk(gStopMu);
-        gStopRequested = true;
-      }
-      gStopCv.notify_all();
+      requestStop();
       // For a close event the system ends the process once this returns; give
       // the main thread a moment to stop the servers first.
       if (event != CTRL_C_EVENT && event != CTRL_BREAK_EVENT) Sleep(2000);
@@ -213,6 +220,13 @@ void catchStopRequests() {
   // A program started in a new process group inherits Ctrl+C switched off.
   SetConsoleCtrlHandler(nullptr, FALSE);
   SetConsoleCtrlHandler(onConsoleEvent, TRUE);
+  std::wstring name = std::wstring(kStopEventPrefix) + std::to_wstring(GetCurrentProcessId());
+  HANDLE event = CreateEventW(nullptr, TRUE, FALSE, name.c_str());
+  HANDLE wait = nullptr;
+  if (event) {
+    (void)RegisterWaitForSingleObject(&wait, event, onStopEvent, nullptr, INFINITE,
+                                      WT_EXECUTEONLYONCE);
+  }
 }
 
 void waitForStopRequest() {

@@ -43,8 +43,8 @@ class RunningServer {
   std::unique_ptr<httplib::Client> client() const;
 
   // Sends SIGTERM (or `sig`) and waits; returns the exit status (-1 for a signal).
-  // On Windows SIGINT is a Ctrl+C event and any other stop a Ctrl+Break event,
-  // both to the child's own process group; SIGKILL ends it outright.
+  // On Windows any stop but SIGKILL (which ends it outright) sets the child's
+  // stop event.
   int stop(int sig = 15);
   // Kills the process without letting it close anything.
   void kill();

@@ -1,6 +1,5 @@
-// RunningServer on Windows: the child gets a process group of its own, so that
-// a console control event reaches it and not the test program, and its output
-// comes through an anonymous pipe.
+// RunningServer on Windows: the child is stopped through its stop event and
+// its output comes through an anonymous pipe.
 #include <windows.h>
 
 #include <chrono>
@@ -8,6 +7,7 @@
 #include <cwctype>
 #include <regex>
 
+#include "host/stop_request_windows.h"
 #include "tests/host/running_server.h"
 
 namespace orbela::testing {
@@ -157,8 +157,14 @@ int RunningServer::stop(int sig) {
   if (sig == 9) {
     TerminateProcess(process_, 137);
   } else {
-    GenerateConsoleCtrlEvent(sig == 2 ? CTRL_C_EVENT : CTRL_BREAK_EVENT,
-                             static_cast<DWORD>(pid_));
+    // Under Wine the tests have no console to share with the child, so every
+    // other stop goes through the stop event.
+    std::wstring name = std::wstring(host::platform::kStopEventPrefix) + std::to_wstring(pid_);
+    HANDLE event = OpenEventW(EVENT_MODIFY_STATE, FALSE, name.c_str());
+    if (event) {
+      SetEvent(event);
+      CloseHandle(event);
+    }
   }
   // A server that does not end within a few seconds is a fault; end it so
   // that the suite goes on, and report a failed exit.

@@ -174,8 +174,10 @@ TEST_F(AttachmentsTest, RestoreAddsMissingFilesOnlyAndRefusesOutsideNames) {
   EXPECT_EQ(readFile(store_.attDir() / "have.jpg"), "original");
   EXPECT_OK(attRestore(store_, "attachments/new.jpg", "restored"));
   EXPECT_EQ(readFile(store_.attDir() / "new.jpg"), "restored");
+#ifndef _WIN32  // Windows files carry no mode bits; the folder's ACL decides.
   EXPECT_EQ(fs::status(store_.attDir() / "new.jpg").permissions() & fs::perms::all,
             fs::perms(0644));
+#endif
   for (const char* bad : {"attachments/..", "attachments/.", "attachments/", "", "..\\",
                           "attachments/.hidden", "attachments/C:x.jpg"}) {
     EXPECT_EQ(attRestore(store_, bad, "x").message(), "bad attachment name") << bad;

@@ -81,9 +81,11 @@ TEST_F(StoreTest, BakHoldsThePreviousVersionAndDailyCopyTheFirst) {
   EXPECT_FALSE(store_.save("{broken json"));
   EXPECT_EQ(readFile(store_.dataFile()), "{\"v\":\"third!\"}");
   EXPECT_EQ(readFile(store_.bakFile()), "{\"v\":\"second\"}");
+#ifndef _WIN32  // Windows files carry no mode bits; the folder's ACL decides.
   for (const fs::path& p : {store_.dataFile(), store_.bakDir() / today()}) {
     EXPECT_EQ(fs::status(p).permissions() & fs::perms::all, fs::perms(0644)) << p;
   }
+#endif
 }
 
 TEST_F(StoreTest, LeftoverTemporaryFileIsOverwritten) {
