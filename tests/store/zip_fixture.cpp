@@ -29,7 +29,7 @@ class TempPath {
 std::string craftZip(const std::vector<CraftedEntry>& entries) {
   TempPath tmp;
   int err = 0;
-  zip_t* za = zip_open(tmp.file().c_str(), ZIP_CREATE | ZIP_TRUNCATE, &err);
+  zip_t* za = zip_open(tmp.file().string().c_str(), ZIP_CREATE | ZIP_TRUNCATE, &err);
   if (!za) return {};
   for (const CraftedEntry& e : entries) {
     zip_source_t* src = zip_source_buffer(za, e.content.data(), e.content.size(), 0);
