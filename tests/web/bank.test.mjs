@@ -3,6 +3,7 @@
 // matching payers written in half-width kana to open invoices.
 import assert from 'node:assert/strict';
 import { test } from 'node:test';
+import { PRESETS, generateDocument } from '../../bench/gen-data.mjs';
 import { loadPage } from './load.mjs';
 
 const page = loadPage({ now: '2026-04-15' });
@@ -114,7 +115,12 @@ test('scores and automatic choices', () => {
     const r = row(desc, amount);
     const idx = f('recvIndex')();
     const all = idx.forScoring().map((e) => [e.inv.id, f('bankScore')(e, f('foldNo')(desc), f('foldName')(desc), amount, f('dayNumber')(r.date))]).filter(([, sc]) => sc > 0);
-    assert.deepEqual(plain(f('bankCands')(r, idx).map((c) => [c.inv.id, c.score])), plain(all.sort((a, b) => b[1] - a[1])), desc);
+    const full = all.sort((a, b) => b[1] - a[1]);
+    assert.deepEqual(plain(f('bankCands')(r, idx).map((c) => [c.inv.id, c.score])), plain(full), desc);
+    // The automatic choice scores only the invoices named in the description.
+    const sure = full[0] && full[0][1] >= 60 && !(full[1] && full[0][1] - full[1][1] < 12) ? full[0][0] : null;
+    const a = f('bankAuto')(r, idx);
+    assert.equal(a ? a.id : null, sure, desc);
   }
   // An old invoice loses points: more than 180 days.
   const old = f('bankCands')(row('ｱｵﾊﾞ建設', 70000)).find((c) => c.inv.id === 'i5');
@@ -145,4 +151,17 @@ test('applying: fee short settles, overpayment booked in full, automatic matchin
   assert.equal(f('recvApplyOne')('k3', 'i4'), true);
   assert.equal(f('recvApplyOne')('k3', 'i3'), false); // no longer pending
   assert.deepEqual(plain(page.run('S.bank[2]')), Object.assign({}, bank[2], { status: 'matched', invoiceId: 'i4', paymentId: page.run('S.payments[2].id') }));
+});
+
+test('on ten years of data the automatic choice of every pending row is the one full scoring gives', () => {
+  page.set('S', page.run('migrate')(generateDocument({ seed: 2, today: new Date(2026, 3, 15, 12), counts: PRESETS['ten-years'] })));
+  const idx = f('recvIndex')();
+  let sure = 0;
+  for (const r of f('recvPending')()) {
+    const full = f('bankAutoOf')(f('bankCands')(r, idx));
+    const a = f('bankAuto')(r, idx);
+    assert.equal(a && a.id, full && full.id, r.desc);
+    if (a) sure++;
+  }
+  assert.ok(sure > 0, 'some rows are matched automatically');
 });
