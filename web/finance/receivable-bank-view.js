@@ -18,17 +18,19 @@ function bankMapSelect(key, label) {
 /** The statement being imported: file, selectors, preview and, when most rows read no amount, a warning. */
 function bankImportHTML() {
   const start = bankDataStart();
-  const data = RECV.rows.slice(start);
-  const preview = data.slice(0, BANK_PREVIEW_ROWS).map((row) => {
+  const count = bankRowCount();
+  const data = count - start;
+  let preview = '';
+  for (let i = start; i < Math.min(count, start + BANK_PREVIEW_ROWS); i++) {
+    const row = bankRowCells(i);
     const d = bankRowDate(row);
     const a = bankRowAmount(row);
-    return '<tr><td>' + (d ? esc(dsp(d)) : '—') + '</td><td class="num">' + (a ? yen(a) : '—') + '</td><td>' + (esc(bankRowDesc(row)) || '—') + '</td></tr>';
-  }).join('');
-  let noAmount = 0;
-  for (const row of data) if (!(bankRowAmount(row) > 0)) noAmount++;
-  const warn = data.length && noAmount * 2 > data.length
-    ? '<p class="red">金額が読めない行が多くあります（' + noAmount + '／' + data.length + '行）。金額の列を確認してください</p>' : '';
-  return '<div class="card bank-import"><h3>銀行CSVの取込</h3><p class="muted">' + esc(RECV.srcName) + '　' + RECV.rows.length + '行</p>' +
+    preview += '<tr><td>' + (d ? esc(dsp(d)) : '—') + '</td><td class="num">' + (a ? yen(a) : '—') + '</td><td>' + (esc(bankRowDesc(row)) || '—') + '</td></tr>';
+  }
+  const noAmount = bankNoAmountRows();
+  const warn = data && noAmount * 2 > data
+    ? '<p class="red">金額が読めない行が多くあります（' + noAmount + '／' + data + '行）。金額の列を確認してください</p>' : '';
+  return '<div class="card bank-import"><h3>銀行CSVの取込</h3><p class="muted">' + esc(RECV.srcName) + '　' + count + '行</p>' +
     '<div class="form-grid">' + bankMapSelect('date', '日付の列') + bankMapSelect('amount', '金額の列') +
     bankMapSelect('desc', '摘要の列') + bankMapSelect('io', '入出金の列（任意）') + '</div>' + warn +
     '<h4>プレビュー（先頭8行）</h4><table class="list-table bank-preview"><thead><tr><th>日付</th><th>金額</th><th>摘要</th></tr></thead><tbody>' +
@@ -113,7 +115,7 @@ function bankPendingHTML(index) {
 
 /** The bank tab; `index` is the screen's index of open invoices when the caller has it. */
 function viewRecvBank(index) {
-  if (RECV.rows.length) return bankImportHTML();
+  if (bankRowCount()) return bankImportHTML();
   return '<div id="list-recvBank">' + bankPendingHTML(index) + '</div><div class="card bank-file"><p>銀行の入出金明細CSV（UTF-8 / Shift_JIS）を取り込むと、金額・得意先名・請求番号で自動照合します。出金行は自動で除外されます。</p>' +
     headBtn('CSVを選択', 'bankPick', '', '', 'i-upload') + '</div>';
 }
