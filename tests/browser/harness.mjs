@@ -144,9 +144,43 @@ export class Host {
   }
 }
 
+// ORBELA_TEST_CPU_SLOWDOWN=N runs every page N times slower (Chrome's CPU throttling) to bring out timing races; off by default.
+const CPU_SLOWDOWN = Number(process.env.ORBELA_TEST_CPU_SLOWDOWN) || 1;
+
+/**
+ * Makes every page opened in the browser's contexts from here on run at the slowdown
+ * above: pages from newPage are throttled before they are handed out, tabs a page
+ * opens itself as soon as they appear. Without a slowdown the browser is untouched.
+ * @param {import('playwright-core').Browser} browser
+ */
+export function slowPages(browser) {
+  if (CPU_SLOWDOWN <= 1) return browser;
+  const throttled = new WeakMap();
+  const throttle = (page) => {
+    if (!throttled.has(page)) {
+      throttled.set(page, page.context().newCDPSession(page)
+        .then((cdp) => cdp.send('Emulation.setCPUThrottlingRate', { rate: CPU_SLOWDOWN })));
+    }
+    return throttled.get(page);
+  };
+  const newContext = browser.newContext.bind(browser);
+  browser.newContext = async (...args) => {
+    const context = await newContext(...args);
+    context.on('page', (page) => { throttle(page).catch(() => {}); });
+    const newPage = context.newPage.bind(context);
+    context.newPage = async () => {
+      const page = await newPage();
+      await throttle(page);
+      return page;
+    };
+    return context;
+  };
+  return browser;
+}
+
 /** Debian's chromium, headless, with a fresh profile (playwright makes one per launch). */
-export function launchBrowser() {
-  return chromium.launch({ executablePath: CHROMIUM, headless: true, args: CHROMIUM_ARGS, timeout: 30000 });
+export async function launchBrowser() {
+  return slowPages(await chromium.launch({ executablePath: CHROMIUM, headless: true, args: CHROMIUM_ARGS, timeout: 30000 }));
 }
 
 /** Tests never reach the internet: the web-font stylesheet comes back empty. */
