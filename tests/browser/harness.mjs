@@ -201,9 +201,45 @@ export function watchErrors(page) {
 }
 
 /**
+ * Keeps the text of every toast the context's pages show in window.__toastLog, also
+ * after it faded: on a slow machine a toast can be gone before the test looks.
+ * @param {import('playwright-core').BrowserContext} context
+ */
+export function keepToasts(context) {
+  return context.addInitScript(() => {
+    const w = /** @type {any} */ (window);
+    w.__toastLog = [];
+    document.addEventListener('DOMContentLoaded', () => {
+      const wrap = document.getElementById('toastWrap');
+      if (!wrap) return;
+      new MutationObserver((records) => {
+        for (const r of records) for (const n of r.addedNodes) if (n.nodeType === 1) w.__toastLog.push(n.textContent);
+      }).observe(wrap, { childList: true });
+    });
+  });
+}
+
+/**
+ * Waits until the page has shown a toast containing the text (kept by keepToasts,
+ * whether or not it is still up); that toast and the ones before it are used up, so
+ * the same text expected again needs a new toast.
+ * @param {import('playwright-core').Page} page
+ */
+export async function toastSeen(page, text) {
+  await page.waitForFunction((t) => {
+    const log = /** @type {any} */ (window).__toastLog;
+    const at = log.findIndex((s) => s.includes(t));
+    if (at < 0) return false;
+    log.splice(0, at + 1);
+    return true;
+  }, text);
+}
+
+/**
  * One test file's environment: a host on a fresh data directory and a browser.
  * `devices(n, path)` opens n separate browser contexts (devices with their own
- * storage), each with a page at the host's path (default "/").
+ * storage), each with a page at the host's path (default "/") that keeps its toasts
+ * (toastSeen).
  */
 export async function browserEnv(opts = {}) {
   const host = new Host(opts);
@@ -225,6 +261,7 @@ export async function browserEnv(opts = {}) {
         const context = await browser.newContext({ viewport: { width: 1280, height: 800 }, locale: 'ja-JP', timezoneId: 'Asia/Tokyo' });
         contexts.push(context);
         await offline(context);
+        await keepToasts(context);
         const page = await context.newPage();
         const errors = watchErrors(page);
         if (path != null) await page.goto(host.at(path), { waitUntil: 'load' });
