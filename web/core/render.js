@@ -99,7 +99,12 @@ function afterDraw(p) {
     if (bind) bind();
     setTimeout(() => { const qr = pageFn('drawServerQR'); if (qr) qr(); }, 0);
   } else if (p === 'dashboard') {
-    setTimeout(() => { const alert = pageFn('maybeStockAlert'); if (alert) alert(); }, 600);
+    setTimeout(() => {
+      // Not over a dialog or screen the user went on to meanwhile: the dashboard offers it next time.
+      if (currentRoute().p !== 'dashboard' || isModalOpen()) return;
+      const alert = pageFn('maybeStockAlert');
+      if (alert) alert();
+    }, 600);
   }
 }
 
