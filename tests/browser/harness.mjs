@@ -201,8 +201,9 @@ export function watchErrors(page) {
 }
 
 /**
- * Keeps the text of every toast the context's pages show in window.__toastLog, also
- * after it faded: on a slow machine a toast can be gone before the test looks.
+ * Keeps every toast the context's pages show in window.__toastLog ({text, kind}: kind
+ * "ok", "err", "warn" or ""), also after it faded: on a slow machine a toast can be
+ * gone before the test looks.
  * @param {import('playwright-core').BrowserContext} context
  */
 export function keepToasts(context) {
@@ -213,26 +214,47 @@ export function keepToasts(context) {
       const wrap = document.getElementById('toastWrap');
       if (!wrap) return;
       new MutationObserver((records) => {
-        for (const r of records) for (const n of r.addedNodes) if (n.nodeType === 1) w.__toastLog.push(n.textContent);
+        for (const r of records) {
+          for (const n of r.addedNodes) {
+            if (n.nodeType !== 1) continue;
+            const kind = ['ok', 'err', 'warn'].find((k) => n.classList.contains(k)) || '';
+            w.__toastLog.push({ text: n.textContent, kind });
+          }
+        }
       }).observe(wrap, { childList: true });
     });
   });
 }
 
 /**
- * Waits until the page has shown a toast containing the text (kept by keepToasts,
- * whether or not it is still up); that toast and the ones before it are used up, so
- * the same text expected again needs a new toast.
+ * Waits until the page has shown a toast with the text (kept by keepToasts, whether or
+ * not it is still up): containing it, or equal to it with `exact`. That toast is used
+ * up, so the same text expected again needs a new one.
+ * @param {import('playwright-core').Page} page
+ * @param {string} text
+ */
+export async function toastSeen(page, text, { exact = false } = {}) {
+  await page.waitForFunction(([t, whole]) => {
+    const log = /** @type {any} */ (window).__toastLog;
+    const at = log.findIndex((e) => (whole ? e.text.trim() === t : e.text.includes(t)));
+    if (at < 0) return false;
+    log.splice(at, 1);
+    return true;
+  }, [text, exact]);
+}
+
+/**
+ * Waits for a toast of the kind ("ok", "err", "warn") kept by keepToasts and returns
+ * its text; that toast is used up, as in toastSeen.
  * @param {import('playwright-core').Page} page
  */
-export async function toastSeen(page, text) {
-  await page.waitForFunction((t) => {
+export async function toastOf(page, kind) {
+  const found = await page.waitForFunction((k) => {
     const log = /** @type {any} */ (window).__toastLog;
-    const at = log.findIndex((s) => s.includes(t));
-    if (at < 0) return false;
-    log.splice(0, at + 1);
-    return true;
-  }, text);
+    const at = log.findIndex((e) => e.kind === k);
+    return at < 0 ? false : log.splice(at, 1)[0].text;
+  }, kind);
+  return found.jsonValue();
 }
 
 /**

@@ -50,7 +50,7 @@ describe('interface languages', { skip, timeout: 180000 }, () => {
       const got = await page.evaluate(() => ({
         lang: document.documentElement.lang, title: document.title, btn: document.getElementById('langBtnTxt').textContent,
         dash: document.querySelector('#sideNav [data-route="dashboard"] span').textContent, stored: S.meta.lang,
-        toast: Array.from(document.querySelectorAll('#toastWrap .toast')).map((t) => t.textContent).pop(),
+        toast: /** @type {any} */ (window).__toastLog.at(-1)?.text,
         popHidden: document.getElementById('langPop').hidden,
       }));
       assert.deepEqual(got, { lang: htmlLang, title, btn, dash, stored: code, toast: toastText, popHidden: true }, code);
