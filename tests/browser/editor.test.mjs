@@ -237,6 +237,22 @@ describe('document editor', { skip, timeout: 240000 }, () => {
     assert.deepEqual(errors, []);
   });
 
+  test('保存＋印刷 and at once another screen: the preview does not open over it', async () => {
+    const { page, errors } = shared;
+    await openEditor(page, '#/quote-edit/new');
+    await typeLine(page, 0, { name: '先に一覧へ', price: '1000' });
+    // The save, then a click on the list that a busy page handles before the preview's turn.
+    const seen = await page.evaluate(async () => {
+      /** @type {HTMLElement} */ (document.querySelector('.page-head [data-act=saveDoc][data-val=print]')).click();
+      go('quotes');
+      await new Promise((done) => setTimeout(done, PREVIEW_DELAY_MS));
+      return { hash: location.hash, preview: !!document.getElementById('prevBody') };
+    });
+    assert.deepEqual(seen, { hash: '#/quotes', preview: false });
+    assert.equal(await lastToast(page), '見積書を保存しました');
+    assert.deepEqual(errors, []);
+  });
+
   test('typed markup shows as text in the editor, on the document\'s page and its paper', async () => {
     const { page, errors } = shared;
     await page.evaluate((x) => {
