@@ -317,10 +317,6 @@ export const ADMIN = Object.freeze({ name: 'admin', password: 'orbela-admin' });
  * card is gone; `expectRefusal` leaves the card up instead of waiting.
  */
 export async function signIn(page, name = ADMIN.name, password = ADMIN.password, expectRefusal = false) {
-  // A card just shown focuses the name field 60 ms later; typing before that would
-  // end up in the wrong field. (A card left up after a refusal has no such timer.)
-  await page.waitForFunction(() => ['lgUser', 'lgPass'].includes(document.activeElement && document.activeElement.id),
-    null, { timeout: 1500 }).catch(() => {});
   await page.evaluate(() => { document.getElementById('lgErr').hidden = true; });
   await page.fill('#lgUser', name);
   await page.fill('#lgPass', password);
