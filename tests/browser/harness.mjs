@@ -150,7 +150,9 @@ const CPU_SLOWDOWN = Number(process.env.ORBELA_TEST_CPU_SLOWDOWN) || 1;
 /**
  * Makes every page opened in the browser's contexts from here on run at the slowdown
  * above: pages from newPage are throttled before they are handed out, tabs a page
- * opens itself as soon as they appear. Without a slowdown the browser is untouched.
+ * opens itself as soon as they appear. Playwright's default waits (30 s) grow by the
+ * same factor, since loading the page alone takes that much longer; waits a test sets
+ * itself stay as they are. Without a slowdown the browser is untouched.
  * @param {import('playwright-core').Browser} browser
  */
 export function slowPages(browser) {
@@ -166,6 +168,7 @@ export function slowPages(browser) {
   const newContext = browser.newContext.bind(browser);
   browser.newContext = async (...args) => {
     const context = await newContext(...args);
+    context.setDefaultTimeout(30000 * CPU_SLOWDOWN);
     context.on('page', (page) => { throttle(page).catch(() => {}); });
     const newPage = context.newPage.bind(context);
     context.newPage = async () => {

@@ -25,7 +25,8 @@ async function pick(page, code) {
   await page.click(`#langPop [data-val="${code}"]`);
 }
 
-describe('interface languages', { skip, timeout: 180000 }, () => {
+// Each case boots a device and redraws the whole page per language: minutes on a slow machine.
+describe('interface languages', { skip, timeout: 300000 }, () => {
   let env;
   const device = async () => {
     const [d] = await env.devices(1, null);

@@ -10,7 +10,8 @@ import { booted, freePort, healthCheck, reloadBy, stored, until } from './sync-u
 
 const skip = missingBin() || false;
 
-describe('sync faults', { skip, timeout: 300000 }, () => {
+// Three devices and host restarts per case: minutes on a slow machine.
+describe('sync faults', { skip, timeout: 480000 }, () => {
   let env;
   let open;
   const dataFile = () => join(env.host.dataDir, 'orbela-data.json');

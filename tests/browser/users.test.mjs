@@ -48,7 +48,8 @@ async function visit(page, hash) {
   }), NO_PERMISSION);
 }
 
-describe('users, sign-in and permissions', { skip, timeout: 300000 }, () => {
+// Every sign-in and password change hashes with 100,000 rounds in the page: minutes on a slow machine.
+describe('users, sign-in and permissions', { skip, timeout: 480000 }, () => {
   let env;
   let admin; // the administrator's device
   let other; // a second device
