@@ -1,20 +1,18 @@
 #include "store/temp_file.h"
-#include "store/path_text.h"
-
-#include <fcntl.h>
-#include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
 #include <random>
 #include <vector>
 
+#include "store/path_text.h"
+#include "store/temp_file_io.h"
+
 namespace orbela::store {
 namespace fs = std::filesystem;
 
 namespace {
 
-constexpr mode_t kTempMode = 0600;
 constexpr int kCreateTries = 100;
 constexpr size_t kRandomLength = 10;
 constexpr size_t kCopyChunk = 256 * 1024;
@@ -52,8 +50,8 @@ TempFile& TempFile::operator=(TempFile&& other) noexcept {
 TempFile::~TempFile() { release(); }
 
 void TempFile::release() {
-  if (fd_ >= 0) ::close(fd_);
-  if (!path_.empty()) ::unlink(path_.c_str());
+  if (fd_ >= 0) temp_io::closeFile(fd_);
+  if (!path_.empty()) temp_io::removeName(path_);
   fd_ = -1;
   size_ = 0;
   path_.clear();
@@ -64,16 +62,16 @@ Status TempFile::create(const fs::path& dir, std::string_view prefix, std::strin
   out->release();
   for (int i = 0; i < kCreateTries; ++i) {
     fs::path path = dir / utf8Path(std::string(prefix) + randomName(kRandomLength) + std::string(suffix));
-    int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, kTempMode);
+    int fd = temp_io::openNew(path, anonymous);
     if (fd < 0) {
       if (errno == EEXIST) continue;
       return sysError("create", path);
     }
     out->fd_ = fd;
-    if (anonymous) {
-      ::unlink(path.c_str());
-    } else {
+    if (!anonymous) {
       out->path_ = std::move(path);
+    } else if (temp_io::anonymousKeepsName()) {
+      temp_io::removeName(path);
     }
     return Status::ok();
   }
@@ -85,11 +83,8 @@ Status TempFile::write(std::string_view bytes) {
   const char* p = bytes.data();
   size_t left = bytes.size();
   while (left > 0) {
-    ssize_t n = ::write(fd_, p, left);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return sysError("write", path_);
-    }
+    long long n = temp_io::writeSome(fd_, p, left);
+    if (n < 0) return sysError("write", path_);
     p += n;
     left -= static_cast<size_t>(n);
     size_ += static_cast<uint64_t>(n);
@@ -102,8 +97,7 @@ Status TempFile::copyTo(const ByteSink& sink) const {
   std::vector<char> buf(kCopyChunk);
   uint64_t offset = 0;
   while (offset < size_) {
-    ssize_t n = ::pread(fd_, buf.data(), buf.size(), static_cast<off_t>(offset));
-    if (n < 0 && errno == EINTR) continue;
+    long long n = temp_io::readAt(fd_, buf.data(), buf.size(), offset);
     if (n <= 0) return n < 0 ? sysError("read", path_) : Status::internal("read: file shrank");
     if (!sink(std::string_view(buf.data(), static_cast<size_t>(n)))) {
       return Status::internal("copy stopped");
@@ -115,7 +109,7 @@ Status TempFile::copyTo(const ByteSink& sink) const {
 
 Status TempFile::close() {
   if (fd_ < 0) return Status::ok();
-  int rc = ::close(fd_);
+  int rc = temp_io::closeFile(fd_);
   fd_ = -1;
   return rc == 0 ? Status::ok() : sysError("close", path_);
 }

@@ -4,11 +4,9 @@
 import assert from 'node:assert/strict';
 import { createHash } from 'node:crypto';
 import { after, before, describe, test } from 'node:test';
-import { ADMIN, browserEnv, missingBin, signIn } from './harness.mjs';
+import { ADMIN, browserEnv, missingBin, signIn, toastSeen } from './harness.mjs';
 
 const skip = missingBin() || false;
-
-const toastShown = (page, text) => page.locator('#toastWrap .toast', { hasText: text }).first().waitFor();
 
 describe('account secrets need proof', { skip, timeout: 180000 }, () => {
   let env;
@@ -65,7 +63,7 @@ describe('account secrets need proof', { skip, timeout: 180000 }, () => {
     await page.fill('#pwForm [name=next]', 'new-admin-pw');
     await page.fill('#pwForm [name=confirm]', 'new-admin-pw');
     await page.press('#pwForm [name=confirm]', 'Enter');
-    await toastShown(page, 'パスワードを変更しました');
+    await toastSeen(page, 'パスワードを変更しました');
     const hash = JSON.parse(await stored()).users.find((u) => u.id === 'u_admin').passHash;
     assert.equal(await page.evaluate((h) => verifyPassword('new-admin-pw', h), hash), true);
 
@@ -75,10 +73,10 @@ describe('account secrets need proof', { skip, timeout: 180000 }, () => {
     await page.fill('#mForm [name=password]', 'clerk-pw');
     await page.fill('#mForm [name=adminPassword]', ADMIN.password); // the old one
     await page.click('#mForm button[type=submit]');
-    await toastShown(page, '管理者のパスワードが違います');
+    await toastSeen(page, '管理者のパスワードが違います');
     await page.fill('#mForm [name=adminPassword]', 'new-admin-pw');
     await page.click('#mForm button[type=submit]');
-    await toastShown(page, '保存しました');
+    await toastSeen(page, '保存しました');
     assert.ok(JSON.parse(await stored()).users.some((u) => u.name === 'clerk'));
 
     // A reset with the installation's code, on another device nobody signed in to.
@@ -90,7 +88,7 @@ describe('account secrets need proof', { skip, timeout: 180000 }, () => {
     await other.page.fill('#rsPass', 'clerk-new');
     await other.page.fill('#rsPass2', 'clerk-new');
     await other.page.click('#rsBtn');
-    await toastShown(other.page, 'パスワードを再設定しました');
+    await toastSeen(other.page, 'パスワードを再設定しました');
     await signIn(other.page, 'clerk', 'clerk-new');
     assert.deepEqual([...dev.errors, ...other.errors], []);
   });

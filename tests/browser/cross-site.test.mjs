@@ -7,7 +7,7 @@ import { createServer } from 'node:http';
 import { join } from 'node:path';
 import { after, before, describe, test } from 'node:test';
 import { chromium } from 'playwright-core';
-import { CHROMIUM, CHROMIUM_ARGS, Host, missingBin } from './harness.mjs';
+import { CHROMIUM, CHROMIUM_ARGS, Host, missingBin, slowPages } from './harness.mjs';
 
 const skip = missingBin() || false;
 const DOC = JSON.stringify({ company: { name: 'orig' }, items: [{ id: 'it_1' }] });
@@ -68,11 +68,11 @@ describe('another origin cannot change the data', { skip, timeout: 120000 }, () 
     });
     await new Promise((r) => evil.listen(0, '127.0.0.1', r));
     evilPort = evil.address().port;
-    browser = await chromium.launch({
+    browser = slowPages(await chromium.launch({
       executablePath: CHROMIUM, headless: true, timeout: 30000,
       // evil.test stands for a web site whose name the attacker points at this PC.
       args: [...CHROMIUM_ARGS, '--host-resolver-rules=MAP evil.test 127.0.0.1'],
-    });
+    }));
   });
   after(async () => {
     await browser?.close().catch(() => {});

@@ -2,7 +2,7 @@
 // counted as paid never counted as unpaid or overdue.
 import assert from 'node:assert/strict';
 import { after, before, describe, test } from 'node:test';
-import { browserEnv, missingBin, startSignedIn } from './harness.mjs';
+import { browserEnv, missingBin, pauseClock, startSignedIn } from './harness.mjs';
 
 const skip = missingBin() || false;
 const TODAY = '2026-04-15';
@@ -72,6 +72,34 @@ describe('dashboard', { skip, timeout: 120000 }, () => {
     });
     const stock = banners.find((b) => b.startsWith('在庫アラート'));
     assert.match(stock, /7件あります：商品0（残 1）、商品1（残 1）、商品2（残 1）、商品3（残 1）、商品4（残 1） ほか$/);
+  });
+
+  test('the daily stock alert comes only over the dashboard it was drawn for, never over a form or another screen', async () => {
+    const resume = await pauseClock(page);
+    try {
+      const cases = [
+        // [what the user does before the alert is due, the dialog shown afterwards]
+        ['opens a form', "openForm({ title: '入力中', html: '<input name=\"memo\">' });", '入力中'],
+        ['goes on to another screen', "location.hash = '#/customers'; render();", null],
+        ['stays on the dashboard', '', '在庫アラート（1件）'],
+      ];
+      for (const [what, step, dialog] of cases) {
+        await page.evaluate((src) => {
+          closeModal();
+          S.items = [{ id: 'low', name: '不足品', stock: 1, minStock: 2 }];
+          S.meta.stockAlertDate = '';
+          location.hash = '#/dashboard';
+          render();
+          new Function(src)();
+        }, step);
+        await page.clock.runFor(1000);
+        const shown = await page.evaluate(() => document.querySelector('#modalRoot .modal-head h3')?.textContent ?? null);
+        assert.equal(shown, dialog, what);
+      }
+    } finally {
+      await page.evaluate(() => closeModal());
+      await resume();
+    }
   });
 
   test('an empty document shows zero cards and the empty texts; the chart keeps its minimum bars', async () => {

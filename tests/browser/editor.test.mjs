@@ -28,10 +28,10 @@ async function typeLine(page, i, fields) {
 /** The totals panel as [label, amount] rows. */
 const panel = (page) => page.$$eval('#edTotals tr', (rows) => rows.map((r) => [r.cells[0].textContent, r.cells[1].textContent]));
 
-/** The newest toast's text. */
+/** The newest toast's text, also when it has faded already. */
 const lastToast = (page) => page.evaluate(() => {
-  const all = document.querySelectorAll('#toastWrap .toast');
-  return all.length ? all[all.length - 1].textContent : '';
+  const log = /** @type {any} */ (window).__toastLog;
+  return log.length ? log[log.length - 1].text : '';
 });
 
 /** The host's stored document. */
@@ -61,7 +61,7 @@ describe('document editor', { skip, timeout: 240000 }, () => {
   });
   beforeEach(async () => {
     shared.errors.length = 0;
-    await shared.page.evaluate(() => { document.getElementById('toastWrap').innerHTML = ''; });
+    await shared.page.evaluate(() => { /** @type {any} */ (window).__toastLog.length = 0; });
   });
   after(async () => { await env?.close(); });
 
@@ -237,6 +237,22 @@ describe('document editor', { skip, timeout: 240000 }, () => {
     assert.deepEqual(errors, []);
   });
 
+  test('保存＋印刷 and at once another screen: the preview does not open over it', async () => {
+    const { page, errors } = shared;
+    await openEditor(page, '#/quote-edit/new');
+    await typeLine(page, 0, { name: '先に一覧へ', price: '1000' });
+    // The save, then a click on the list that a busy page handles before the preview's turn.
+    const seen = await page.evaluate(async () => {
+      /** @type {HTMLElement} */ (document.querySelector('.page-head [data-act=saveDoc][data-val=print]')).click();
+      go('quotes');
+      await new Promise((done) => setTimeout(done, PREVIEW_DELAY_MS));
+      return { hash: location.hash, preview: !!document.getElementById('prevBody') };
+    });
+    assert.deepEqual(seen, { hash: '#/quotes', preview: false });
+    assert.equal(await lastToast(page), '見積書を保存しました');
+    assert.deepEqual(errors, []);
+  });
+
   test('typed markup shows as text in the editor, on the document\'s page and its paper', async () => {
     const { page, errors } = shared;
     await page.evaluate((x) => {
@@ -266,13 +282,15 @@ describe('document editor', { skip, timeout: 240000 }, () => {
     await typeLine(page, 0, { name: 'オフライン', price: '100' });
     const before = await page.evaluate(() => [S.invoices.length, S.auditLog.length]);
     await env.host.stop();
-    for (let i = 0; i < 2; i++) {
+    const failed = await page.evaluate(() => /** @type {any} */ (window).__toastLog.filter((t) => t.kind === 'err').length);
+    for (let i = 1; i <= 2; i++) {
       await page.click(SAVE);
-      await page.waitForTimeout(100);
+      // Done once the failed save has said so.
+      await page.waitForFunction((n) => /** @type {any} */ (window).__toastLog.filter((t) => t.kind === 'err').length >= n, failed + i);
     }
     const offline = await page.evaluate(() => ({
       hash: location.hash, count: S.invoices.length, audit: S.auditLog.length, open: !!EDIT,
-      ok: Array.from(document.querySelectorAll('#toastWrap .toast.ok')).length,
+      ok: /** @type {any} */ (window).__toastLog.filter((t) => t.kind === 'ok').length,
     }));
     assert.deepEqual(offline, { hash: '#/invoice-edit/new', count: before[0] + 1, audit: before[1], open: true, ok: 0 });
     // The next redraw shows the same draft, not a blank one with the next number.

@@ -8,7 +8,7 @@ import { execFileSync } from 'node:child_process';
 import { readFileSync, writeFileSync } from 'node:fs';
 import { join } from 'node:path';
 import { after, before, describe, test } from 'node:test';
-import { browserEnv, missingBin, showRoute, startSignedIn, tempDir } from './harness.mjs';
+import { browserEnv, missingBin, showRoute, startSignedIn, tempDir, toastOf } from './harness.mjs';
 import { libreOfficeCells, pythonCells } from './sheet-readers.mjs';
 
 const skip = missingBin() || false;
@@ -46,8 +46,7 @@ describe('bookkeeping and exports', { skip, timeout: 420000 }, () => {
     await page.fill('#modalRoot [name=memo]', '<b>事務用品</b>');
     assert.match(await page.textContent('#modalRoot .jr-total'), /差額 ¥1/);
     await page.click('#modalRoot button[type=submit]');
-    await page.waitForSelector('.toast.err');
-    assert.equal((await page.textContent('.toast.err')).trim(), '借方と貸方の合計が一致しません（差額 ¥1）');
+    assert.equal((await toastOf(page, 'err')).trim(), '借方と貸方の合計が一致しません（差額 ¥1）');
     await rows.nth(1).locator('[name=jrCr]').fill('1000');
     assert.match(await page.textContent('#modalRoot .jr-total'), /✓ 一致/);
     await page.click('#modalRoot button[type=submit]');
@@ -71,8 +70,9 @@ describe('bookkeeping and exports', { skip, timeout: 420000 }, () => {
     const row = page.locator('tr', { has: page.locator('td.strong', { hasText: /^売上高$/ }) });
     await row.locator('[data-act="editAcc"]').click();
     await page.fill('#modalRoot [name=name]', '売上');
+    await page.evaluate(() => { /** @type {any} */ (window).__toastLog.length = 0; });
     await page.click('#modalRoot button[type=submit]');
-    await page.waitForSelector('.toast.ok');
+    await toastOf(page, 'ok');
     assert.equal(await page.evaluate(() => S.company.accounts.sales10), '売上');
     await page.evaluate(() => { FILTERS.journal = { month: '2026-04' }; location.hash = '#/journal'; });
     await page.waitForSelector('#list-journal tbody tr');

@@ -144,9 +144,46 @@ export class Host {
   }
 }
 
+// ORBELA_TEST_CPU_SLOWDOWN=N runs every page N times slower (Chrome's CPU throttling) to bring out timing races; off by default.
+const CPU_SLOWDOWN = Number(process.env.ORBELA_TEST_CPU_SLOWDOWN) || 1;
+
+/**
+ * Makes every page opened in the browser's contexts from here on run at the slowdown
+ * above: pages from newPage are throttled before they are handed out, tabs a page
+ * opens itself as soon as they appear. Playwright's default waits (30 s) grow by the
+ * same factor, since loading the page alone takes that much longer; waits a test sets
+ * itself stay as they are. Without a slowdown the browser is untouched.
+ * @param {import('playwright-core').Browser} browser
+ */
+export function slowPages(browser) {
+  if (CPU_SLOWDOWN <= 1) return browser;
+  const throttled = new WeakMap();
+  const throttle = (page) => {
+    if (!throttled.has(page)) {
+      throttled.set(page, page.context().newCDPSession(page)
+        .then((cdp) => cdp.send('Emulation.setCPUThrottlingRate', { rate: CPU_SLOWDOWN })));
+    }
+    return throttled.get(page);
+  };
+  const newContext = browser.newContext.bind(browser);
+  browser.newContext = async (...args) => {
+    const context = await newContext(...args);
+    context.setDefaultTimeout(30000 * CPU_SLOWDOWN);
+    context.on('page', (page) => { throttle(page).catch(() => {}); });
+    const newPage = context.newPage.bind(context);
+    context.newPage = async () => {
+      const page = await newPage();
+      await throttle(page);
+      return page;
+    };
+    return context;
+  };
+  return browser;
+}
+
 /** Debian's chromium, headless, with a fresh profile (playwright makes one per launch). */
-export function launchBrowser() {
-  return chromium.launch({ executablePath: CHROMIUM, headless: true, args: CHROMIUM_ARGS, timeout: 30000 });
+export async function launchBrowser() {
+  return slowPages(await chromium.launch({ executablePath: CHROMIUM, headless: true, args: CHROMIUM_ARGS, timeout: 30000 }));
 }
 
 /** Tests never reach the internet: the web-font stylesheet comes back empty. */
@@ -167,9 +204,67 @@ export function watchErrors(page) {
 }
 
 /**
+ * Keeps every toast the context's pages show in window.__toastLog ({text, kind}: kind
+ * "ok", "err", "warn" or ""), also after it faded: on a slow machine a toast can be
+ * gone before the test looks.
+ * @param {import('playwright-core').BrowserContext} context
+ */
+export function keepToasts(context) {
+  return context.addInitScript(() => {
+    const w = /** @type {any} */ (window);
+    w.__toastLog = [];
+    document.addEventListener('DOMContentLoaded', () => {
+      const wrap = document.getElementById('toastWrap');
+      if (!wrap) return;
+      new MutationObserver((records) => {
+        for (const r of records) {
+          for (const n of r.addedNodes) {
+            if (n.nodeType !== 1) continue;
+            const kind = ['ok', 'err', 'warn'].find((k) => n.classList.contains(k)) || '';
+            w.__toastLog.push({ text: n.textContent, kind });
+          }
+        }
+      }).observe(wrap, { childList: true });
+    });
+  });
+}
+
+/**
+ * Waits until the page has shown a toast with the text (kept by keepToasts, whether or
+ * not it is still up): containing it, or equal to it with `exact`. That toast is used
+ * up, so the same text expected again needs a new one.
+ * @param {import('playwright-core').Page} page
+ * @param {string} text
+ */
+export async function toastSeen(page, text, { exact = false } = {}) {
+  await page.waitForFunction(([t, whole]) => {
+    const log = /** @type {any} */ (window).__toastLog;
+    const at = log.findIndex((e) => (whole ? e.text.trim() === t : e.text.includes(t)));
+    if (at < 0) return false;
+    log.splice(at, 1);
+    return true;
+  }, [text, exact]);
+}
+
+/**
+ * Waits for a toast of the kind ("ok", "err", "warn") kept by keepToasts and returns
+ * its text; that toast is used up, as in toastSeen.
+ * @param {import('playwright-core').Page} page
+ */
+export async function toastOf(page, kind) {
+  const found = await page.waitForFunction((k) => {
+    const log = /** @type {any} */ (window).__toastLog;
+    const at = log.findIndex((e) => e.kind === k);
+    return at < 0 ? false : log.splice(at, 1)[0].text;
+  }, kind);
+  return found.jsonValue();
+}
+
+/**
  * One test file's environment: a host on a fresh data directory and a browser.
  * `devices(n, path)` opens n separate browser contexts (devices with their own
- * storage), each with a page at the host's path (default "/").
+ * storage), each with a page at the host's path (default "/") that keeps its toasts
+ * (toastSeen).
  */
 export async function browserEnv(opts = {}) {
   const host = new Host(opts);
@@ -191,6 +286,7 @@ export async function browserEnv(opts = {}) {
         const context = await browser.newContext({ viewport: { width: 1280, height: 800 }, locale: 'ja-JP', timezoneId: 'Asia/Tokyo' });
         contexts.push(context);
         await offline(context);
+        await keepToasts(context);
         const page = await context.newPage();
         const errors = watchErrors(page);
         if (path != null) await page.goto(host.at(path), { waitUntil: 'load' });
@@ -224,10 +320,6 @@ export const ADMIN = Object.freeze({ name: 'admin', password: 'orbela-admin' });
  * card is gone; `expectRefusal` leaves the card up instead of waiting.
  */
 export async function signIn(page, name = ADMIN.name, password = ADMIN.password, expectRefusal = false) {
-  // A card just shown focuses the name field 60 ms later; typing before that would
-  // end up in the wrong field. (A card left up after a refusal has no such timer.)
-  await page.waitForFunction(() => ['lgUser', 'lgPass'].includes(document.activeElement && document.activeElement.id),
-    null, { timeout: 1500 }).catch(() => {});
   await page.evaluate(() => { document.getElementById('lgErr').hidden = true; });
   await page.fill('#lgUser', name);
   await page.fill('#lgPass', password);

@@ -6,7 +6,7 @@ import assert from 'node:assert/strict';
 import { copyFileSync, mkdirSync, readFileSync, writeFileSync } from 'node:fs';
 import { after, before, describe, test } from 'node:test';
 import { join } from 'node:path';
-import { bootDevice, browserEnv, missingBin } from './harness.mjs';
+import { bootDevice, browserEnv, missingBin, toastSeen } from './harness.mjs';
 import { BOOKS, PAPERS, importFixtures } from './import-fixtures.mjs';
 
 const skip = missingBin() || false;
@@ -65,7 +65,7 @@ describe('import of old PDF and Excel documents', { skip, timeout: 300000 }, () 
   let page;
   let errors;
   let fx;
-  const toastText = (want) => page.waitForFunction((w) => [...document.querySelectorAll('.toast')].some((t) => t.textContent === w), want);
+  const toastText = (want) => toastSeen(page, want, { exact: true });
   const stored = async () => JSON.parse(await (await fetch(env.host.at('/api/load'))).text());
   const choose = async (act, files) => {
     const chooser = page.waitForEvent('filechooser');

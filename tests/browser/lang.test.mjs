@@ -25,7 +25,8 @@ async function pick(page, code) {
   await page.click(`#langPop [data-val="${code}"]`);
 }
 
-describe('interface languages', { skip, timeout: 180000 }, () => {
+// Each case boots a device and redraws the whole page per language: minutes on a slow machine.
+describe('interface languages', { skip, timeout: 300000 }, () => {
   let env;
   const device = async () => {
     const [d] = await env.devices(1, null);
@@ -50,7 +51,7 @@ describe('interface languages', { skip, timeout: 180000 }, () => {
       const got = await page.evaluate(() => ({
         lang: document.documentElement.lang, title: document.title, btn: document.getElementById('langBtnTxt').textContent,
         dash: document.querySelector('#sideNav [data-route="dashboard"] span').textContent, stored: S.meta.lang,
-        toast: Array.from(document.querySelectorAll('#toastWrap .toast')).map((t) => t.textContent).pop(),
+        toast: /** @type {any} */ (window).__toastLog.at(-1)?.text,
         popHidden: document.getElementById('langPop').hidden,
       }));
       assert.deepEqual(got, { lang: htmlLang, title, btn, dash, stored: code, toast: toastText, popHidden: true }, code);

@@ -9,11 +9,10 @@ import { browserEnv, missingBin, startSignedIn } from './harness.mjs';
 const skip = missingBin() || false;
 const XSS = '<img src=x onerror=alert(1)>';
 
-/** The newest toast: its text and its kind. */
+/** The newest toast, also when it has faded already: its text and its kind. */
 const lastToast = (page) => page.evaluate(() => {
-  const all = document.querySelectorAll('#toastWrap .toast');
-  const t = all[all.length - 1];
-  return t ? { text: t.textContent, warn: t.classList.contains('warn'), err: t.classList.contains('err') } : null;
+  const t = /** @type {any} */ (window).__toastLog.at(-1);
+  return t ? { text: t.text, warn: t.kind === 'warn', err: t.kind === 'err' } : null;
 });
 
 /** The host's stored document. */

@@ -78,10 +78,11 @@ describe('merging a second installation\'s backup', { skip, timeout: 240000 }, (
     assert.ok(conflicts > 0, 'the sample records are shared');
 
     await showRoute(here.page, '#/settings');
+    await here.page.evaluate(() => { /** @type {any} */ (window).__toastLog.length = 0; });
     const [chooser] = await Promise.all([here.page.waitForEvent('filechooser'), here.page.click('[data-act="pickMerge"]')]);
     await chooser.setFiles(backupFile);
-    await here.page.waitForSelector('.toast.ok');
-    const toasts = await here.page.$$eval('.toast', (els) => els.map((e) => [e.className.replace('toast ', ''), e.textContent]));
+    await here.page.waitForFunction(() => /** @type {any} */ (window).__toastLog.some((t) => t.kind === 'ok'));
+    const toasts = await here.page.evaluate(() => /** @type {any} */ (window).__toastLog.map((t) => [t.kind, t.text]));
     assert.deepEqual(toasts, [
       ['ok', `統合しました：追加 4件／重複 ${conflicts}件は端末側を優先`],
       ['err', '番号が重複している書類があります：B-209912-001'],

@@ -6,7 +6,7 @@ import { mkdirSync, writeFileSync } from 'node:fs';
 import { join } from 'node:path';
 import { after, before, describe, test } from 'node:test';
 import { chromium } from 'playwright-core';
-import { CHROMIUM, CHROMIUM_ARGS, browserEnv, missingBin, startSignedIn, tempDir, watchErrors } from './harness.mjs';
+import { CHROMIUM, CHROMIUM_ARGS, browserEnv, missingBin, slowPages, startSignedIn, tempDir, watchErrors } from './harness.mjs';
 
 const skip = missingBin() || false;
 
@@ -151,8 +151,8 @@ describe('the paper picture on a machine without Japanese fonts', { skip, timeou
     const conf = join(tmp.dir, 'fonts.conf');
     writeFileSync(conf, '<?xml version="1.0"?><!DOCTYPE fontconfig SYSTEM "fonts.dtd"><fontconfig>' +
       `<dir>/usr/share/fonts/truetype/dejavu</dir><cachedir>${join(tmp.dir, 'cache')}</cachedir></fontconfig>`);
-    bare = await chromium.launch({ executablePath: CHROMIUM, headless: true, args: CHROMIUM_ARGS, timeout: 30000,
-      env: { ...process.env, FONTCONFIG_FILE: conf } });
+    bare = slowPages(await chromium.launch({ executablePath: CHROMIUM, headless: true, args: CHROMIUM_ARGS, timeout: 30000,
+      env: { ...process.env, FONTCONFIG_FILE: conf } }));
   });
   after(async () => {
     await bare?.close();

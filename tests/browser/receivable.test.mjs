@@ -5,7 +5,7 @@
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
 import { after, before, describe, test } from 'node:test';
-import { browserEnv, missingBin, startSignedIn } from './harness.mjs';
+import { browserEnv, missingBin, startSignedIn, toastSeen } from './harness.mjs';
 
 const skip = missingBin() || false;
 const cp932 = (text) => execFileSync('iconv', ['-f', 'UTF-8', '-t', 'CP932'], { input: text });
@@ -35,9 +35,7 @@ describe('receivables and bank matching', { skip, timeout: 240000 }, () => {
   let env;
   let page;
   let errors;
-  const toastText = async (want) => {
-    await page.waitForFunction((w) => [...document.querySelectorAll('.toast')].some((t) => t.textContent.trim() === w), want);
-  };
+  const toastText = (want) => toastSeen(page, want, { exact: true });
   const stored = async () => JSON.parse(await (await fetch(env.host.at('/api/load'))).text());
   before(async () => {
     env = await browserEnv();

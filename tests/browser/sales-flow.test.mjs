@@ -244,6 +244,25 @@ describe('conversions, payments, receipts and templates', { skip, timeout: 24000
     assert.deepEqual(errors, []);
   });
 
+  test('a receipt issued while the user already opened the next form: the page stays with that form', async () => {
+    await toasts();
+    await open('#/receipts', '#list-receipts');
+    await page.click('.page-head [data-act=newReceipt]');
+    await page.selectOption('#mForm [name=customerId]', 'c1');
+    await page.fill('#mForm [name=amount]', '3300');
+    // The save, then a click on "new" that a busy page handles before the step that follows the save.
+    const seen = await page.evaluate(async () => {
+      /** @type {HTMLFormElement} */ (document.getElementById('mForm')).requestSubmit();
+      ACTIONS.newReceipt('c2');
+      await new Promise((done) => setTimeout(done, RECEIPT_VIEW_DELAY_MS));
+      return { hash: location.hash, dialog: document.querySelector('#modalRoot .modal-head h3')?.textContent };
+    });
+    assert.deepEqual(seen, { hash: '#/receipts', dialog: '新規領収書' });
+    assert.deepEqual(await toasts(), ['領収書を発行しました']);
+    await page.click('#mForm [data-act=closeModal]');
+    assert.deepEqual(errors, []);
+  });
+
   test('templates: lines and note into a draft, and a new quotation from the gallery', async () => {
     await toasts();
     await open('#/quote-edit/new', '.editor');

@@ -171,6 +171,34 @@ describe('stock', { skip, timeout: 240000 }, () => {
     await page.context().close();
   });
 
+  test('the stock screen\'s tables keep their columns on a wide screen: heads over cells, the footer across', async () => {
+    const page = await device();
+    await page.setViewportSize({ width: 1280, height: 800 });
+    const layout = await page.evaluate(() => {
+      pushStockMove(S.items[0].id, 'in', 3, '', '手動', '');
+      go('stock');
+      render();
+      const lefts = (els) => Array.from(els, (el) => Math.round(el.getBoundingClientRect().left));
+      const out = {};
+      for (const list of ['stock', 'stockMoves']) {
+        const box = document.getElementById('list-' + list);
+        box.scrollIntoView();
+        out[list] = { heads: lefts(box.querySelectorAll('thead th')), cells: lefts(box.querySelector('tbody tr').cells) };
+      }
+      const foot = document.querySelector('#list-stockMoves tfoot td').getBoundingClientRect();
+      const table = document.querySelector('#list-stockMoves table').getBoundingClientRect();
+      out.foot = [Math.round(foot.left), Math.round(foot.width)];
+      out.table = [Math.round(table.left), Math.round(table.width)];
+      return out;
+    });
+    for (const list of ['stock', 'stockMoves']) {
+      assert.equal(layout[list].heads.length, 7, list);
+      assert.deepEqual(layout[list].cells, layout[list].heads, list);
+    }
+    assert.deepEqual(layout.foot, layout.table);
+    await page.context().close();
+  });
+
   test('the stocktake sheet of 5,000 items: 167 pages, first and last rows', async () => {
     const page = await device();
     const sheet = await page.evaluate(() => {

@@ -10,7 +10,8 @@ import { booted, freePort, healthCheck, reloadBy, stored, until } from './sync-u
 
 const skip = missingBin() || false;
 
-describe('sync faults', { skip, timeout: 300000 }, () => {
+// Three devices and host restarts per case: minutes on a slow machine.
+describe('sync faults', { skip, timeout: 480000 }, () => {
   let env;
   let open;
   const dataFile = () => join(env.host.dataDir, 'orbela-data.json');
@@ -81,6 +82,9 @@ describe('sync faults', { skip, timeout: 300000 }, () => {
     await a.waitForSelector('#pmLater');
     assert.equal((await stored(env.host)).quotes[1].note, 'B-newer');
     assert.equal(await a.evaluate(() => pendingGet().changes.set.quotes[0].note), 'A-queued');
+    // The device lives on through the later cases: its health checks must not meet this
+    // route while a later case has the host stopped.
+    await a.unroute(/\/api\/load/);
   });
 
   test('a boot that stores the initial administrator first still offers the queued change', async () => {

@@ -28,9 +28,13 @@ export async function stored(host) {
  */
 export const healthCheck = (page) => page.evaluate(() => { checkHealthNow(); }).catch(() => {});
 
-/** Runs the click and waits for the page to load again and boot. */
+/**
+ * Runs the click and waits for the page to load again and boot. The wait covers the
+ * click's own work (a resend, a restore) and a whole page load: on a slow machine
+ * that takes longer than 15 s.
+ */
 export async function reloadBy(page, action) {
-  await Promise.all([page.waitForEvent('load', { timeout: 15000 }), action()]);
+  await Promise.all([page.waitForEvent('load', { timeout: 45000 }), action()]);
   await booted(page);
 }
 

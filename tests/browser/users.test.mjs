@@ -2,7 +2,7 @@
 // by the real executable; two browser contexts are two devices sharing the data.
 import assert from 'node:assert/strict';
 import { after, before, describe, test } from 'node:test';
-import { ADMIN, browserEnv, missingBin, showRoute, signIn } from './harness.mjs';
+import { ADMIN, browserEnv, missingBin, showRoute, signIn, toastSeen } from './harness.mjs';
 
 const skip = missingBin() || false;
 const NO_PERMISSION = 'この機能を利用する権限がありません。';
@@ -16,9 +16,6 @@ async function signOut(page) {
 }
 
 const errLine = (page, id) => page.locator(id).textContent();
-
-/** Waits for a toast with the text (toasts disappear after 2.8 s). */
-const toastShown = (page, text) => page.locator('#toastWrap .toast', { hasText: text }).first().waitFor();
 
 /** The data document as the host stores it. */
 const hostDoc = (page) => page.evaluate(async () => (await fetch('/api/load?t=' + Date.now())).json());
@@ -51,7 +48,8 @@ async function visit(page, hash) {
   }), NO_PERMISSION);
 }
 
-describe('users, sign-in and permissions', { skip, timeout: 300000 }, () => {
+// Every sign-in and password change hashes with 100,000 rounds in the page: minutes on a slow machine.
+describe('users, sign-in and permissions', { skip, timeout: 480000 }, () => {
   let env;
   let admin; // the administrator's device
   let other; // a second device
@@ -84,7 +82,7 @@ describe('users, sign-in and permissions', { skip, timeout: 300000 }, () => {
     await page.fill('#lgPass', ADMIN.password);
     await page.press('#lgPass', 'Enter');
     await page.locator('#loginRoot').waitFor({ state: 'hidden' });
-    await toastShown(page, 'ようこそ admin さん');
+    await toastSeen(page, 'ようこそ admin さん');
     assert.equal(await page.evaluate(() => location.hash), '#/dashboard');
     // Signed in with the shipped password: the page asks to change it, and leads to the form.
     assert.equal(await page.locator('#modalRoot .modal-head h3').textContent(), '初期パスワードの変更');
@@ -191,7 +189,7 @@ describe('users, sign-in and permissions', { skip, timeout: 300000 }, () => {
     await page.fill('#rsPass2', 'abcdef');
     await page.fill('#rsPass', 'abcdef');
     await page.click('#rsBtn');
-    await toastShown(page, 'パスワードを再設定しました。新しいパスワードでログインしてください');
+    await toastSeen(page, 'パスワードを再設定しました。新しいパスワードでログインしてください');
     assert.equal(await page.locator('#resetRoot').isVisible(), false);
     assert.equal(await page.locator('#lgUser').inputValue(), 'free');
     await signInRefused(page, 'free', 'free-pw');
@@ -212,7 +210,7 @@ describe('users, sign-in and permissions', { skip, timeout: 300000 }, () => {
       await page.fill('#pwForm [name=next]', next);
       await page.fill('#pwForm [name=confirm]', confirm);
       await page.press('#pwForm [name=confirm]', 'Enter');
-      await toastShown(page, msg);
+      await toastSeen(page, msg);
     }
     assert.equal(await page.locator('#loginRoot').isVisible(), false, 'still signed in');
     await signOut(page);
@@ -226,17 +224,17 @@ describe('users, sign-in and permissions', { skip, timeout: 300000 }, () => {
     await a.click('[data-act=addUser]');
     await a.fill('#mForm [name=name]', 'short');
     await a.click('#mForm button[type=submit]');
-    await toastShown(a, 'パスワードを入力してください');
+    await toastSeen(a, 'パスワードを入力してください');
     await a.fill('#mForm [name=name]', 'FREE');
     await a.fill('#mForm [name=password]', 'abc');
     await a.click('#mForm button[type=submit]');
-    await toastShown(a, '同じユーザー名が既にあります');
+    await toastSeen(a, '同じユーザー名が既にあります');
     await a.fill('#mForm [name=name]', 'short');
     await a.selectOption('#mForm [name=role]', 'staff');
     await a.uncheck('#mForm [name=perm_journal]');
     await a.fill('#mForm [name=adminPassword]', ADMIN.password);
     await a.click('#mForm button[type=submit]');
-    await toastShown(a, '保存しました');
+    await toastSeen(a, '保存しました');
     const short = (await hostDoc(a)).users.find((u) => u.name === 'short');
     assert.equal(short.role, 'staff');
     assert.equal(short.perms.journal, false);
@@ -254,12 +252,12 @@ describe('users, sign-in and permissions', { skip, timeout: 300000 }, () => {
     assert.equal(await a.inputValue('#resetCodeInput'), await a.evaluate(() => OB_CONFIG.resetCode));
     await a.fill('#resetCodeInput', ' abc ');
     await a.click('[data-act=saveResetCode]');
-    await toastShown(a, '再設定コードは4文字以上にしてください');
+    await toastSeen(a, '再設定コードは4文字以上にしてください');
     assert.equal((await hostDoc(a)).meta.resetCode, await a.evaluate(() => OB_CONFIG.resetCode));
     await a.fill('#resetCodeInput', ' 7391 ');
     await a.fill('#resetCodeAdminPass', ADMIN.password);
     await a.click('[data-act=saveResetCode]');
-    await toastShown(a, '再設定コードを保存しました');
+    await toastSeen(a, '再設定コードを保存しました');
     assert.equal((await hostDoc(a)).meta.resetCode, '7391');
 
     const { page } = other;
@@ -282,12 +280,12 @@ describe('users, sign-in and permissions', { skip, timeout: 300000 }, () => {
     // No delete button for oneself, and the action refuses it too.
     assert.equal(await a.locator('#accountCard [data-act=delUser][data-id=u_admin]').count(), 0);
     await a.evaluate(() => ACTIONS.delUser('u_admin'));
-    await toastShown(a, 'ログイン中のユーザーは削除できません');
+    await toastSeen(a, 'ログイン中のユーザーは削除できません');
 
     await a.click('#accountCard [data-act=delUser][data-id=u_sales]');
     await a.fill('#mForm [name=adminPassword]', ADMIN.password);
     await a.click('#mForm button[type=submit]');
-    await toastShown(a, '削除しました');
+    await toastSeen(a, '削除しました');
     assert.equal((await hostDoc(a)).users.some((u) => u.id === 'u_sales'), false);
     assert.equal((await a.locator('#accountCard').textContent()).includes('sales'), false);
 
@@ -303,14 +301,14 @@ describe('users, sign-in and permissions', { skip, timeout: 300000 }, () => {
     await page.click('#accountCard [data-act=delUser][data-id=u_admin]');
     await page.fill('#mForm [name=adminPassword]', 'boss-pw');
     await page.click('#mForm button[type=submit]');
-    await toastShown(page, '削除しました');
+    await toastSeen(page, '削除しました');
     await a.reload();
     assert.equal(await a.locator('#loginRoot').isVisible(), true);
 
     // ... but the last one stays, whoever asks.
     await signInOk(a, 'free', 'ghijkl');
     await a.evaluate(() => ACTIONS.delUser('u_boss'));
-    await toastShown(a, '管理者が1人だけの場合は削除できません');
+    await toastSeen(a, '管理者が1人だけの場合は削除できません');
     assert.equal((await hostDoc(a)).users.some((u) => u.id === 'u_boss'), true);
     assert.deepEqual([...admin.errors, ...other.errors], []);
   });

@@ -3,6 +3,7 @@
 // matching payers written in half-width kana to open invoices.
 import assert from 'node:assert/strict';
 import { test } from 'node:test';
+import { PRESETS, generateDocument } from '../../bench/gen-data.mjs';
 import { loadPage } from './load.mjs';
 
 const page = loadPage({ now: '2026-04-15' });
@@ -31,6 +32,56 @@ test('CSV and TSV split with quotes, a BOM and blank lines', () => {
   assert.deepEqual(plain(rows), [['日付', '摘要', '金額'], ['2024/4/5', 'ﾌﾘｺﾐ "A",B', '1000'], ['2024/4/6', 'x', '1,200']]);
   assert.deepEqual(plain(f('parseCSVText')('a\tb,c\t1\n')), [['a', 'b,c', '1']]);
   assert.deepEqual(plain(f('parseCSVText')('')), []);
+  const cases = [
+    ['a,"x\r\ny",b\r\nc,d', [['a', 'x\r\ny', 'b'], ['c', 'd']]], // line break and CR inside quotes kept
+    ['a\rb,c\r\n', [['ab', 'c']]], // a stray CR outside quotes dropped
+    ['"",""\n",",x\n""""\n \t, \n', [[',', 'x'], ['"']]], // quotes can make a blank-looking row a real one
+    ['a,b"c,d"e,f', [['a', 'bc,de', 'f']]], // quoting in the middle of a cell
+    ['x,1\nx,2\ny,"3', [['x', '1'], ['x', '2'], ['y', '3']]], // a quote left open runs to the end
+    ['a,"open\r', [['a', 'open\r']]],
+  ];
+  for (const [text, want] of cases) assert.deepEqual(plain(f('parseCSVText')(text)), want, JSON.stringify(text));
+});
+
+test('rows read straight from the text read as their cells do', () => {
+  // Awkward cells: escaped and stray quotes, CRs, blanks around dates and amounts, short rows.
+  const text = [
+    '取引日,摘要,お支払金額,お預り金額,区分',
+    '2026/04/01,ﾌﾘｺﾐ ｶ)ﾐﾅﾄ,,"33,000",入金',
+    '2026/4/2," ﾌﾘｺﾐ ""ｿﾗ"" ",,1200,入金',
+    ' 2026/04/03 , x ,,\u3000500\u3000,入金',
+    '2026-04-04,y,,"1,2"3,入金',
+    'R8.4.5,ﾃﾞﾝｷ,5000,,出金',
+    '2026/04/06,z\ry,,700,入金',
+    '2026/04/06,z,,700,振込手数料',
+    '2026/04/07,"a\nb",,１，０００,',
+    '2026/04/08',
+    '2026/13/08,w,,100,入金',
+    '2026/4/9x,w,,100,入金',
+    '2026/4/1２,w,,100,入金',
+    '2026/04/14,ﾌﾘｺﾐ "ｱ",,1"00",入金',
+    '2026/04/10,,,▲300,入金',
+    '2026/04/11,,,12345678901234567,入金',
+    '20260412,v,,",800",入金',
+    '2026/04/13,"u",,"900"x,入金',
+  ].join('\r\n');
+  f('bankLoadText')(text, 'x.csv');
+  const maps = [
+    { date: 0, amount: 3, desc: 1, io: 4 }, { date: 0, amount: 3, desc: 1, io: -1 },
+    { date: 1, amount: 2, desc: 0, io: -1 }, { date: 3, amount: 0, desc: 4, io: 1 }, { date: 0, amount: 7, desc: -1, io: -1 },
+  ];
+  for (const map of maps) {
+    page.set('RECV.map', map);
+    const rd = f('bankStmtReader')();
+    for (let i = 0; i < f('bankRowCount')(); i++) {
+      const cells = f('bankRowCells')(i);
+      assert.deepEqual(plain(rd.read(i)), plain(f('bankRowRead')(cells)), `${JSON.stringify(map)} row ${i}`);
+      assert.equal(rd.amount(i), f('bankRowAmount')(cells), `${JSON.stringify(map)} row ${i}`);
+    }
+  }
+  f('bankReset')();
+  const dates = ['2026/4/15', '2026/11/5', '2026.12.1', '2026-1-31', '2026/1//1', '2026//1/1', '2026/123/1', '2026/1/123', '202/01/01', 'R8/01/01', '2026/0/1', '2026/1/32'];
+  for (const d of dates) assert.equal(f('rangeDate')(d, 0, d.length), f('normDate')(d), d);
 });
 
 test('column guesses never take a withdrawal or a date column as the amount', () => {
@@ -68,7 +119,7 @@ test('commit: real repeats kept, withdrawals and unreadable rows counted, re-imp
   const bank = plain(f('bankOf')());
   assert.equal(bank.length, 3);
   assert.deepEqual(bank.map((b) => [b.date, b.amount, b.status]), Array(3).fill(['2026-04-01', 33000, 'pending']));
-  assert.deepEqual(plain(page.run('RECV.rows')), []);
+  assert.equal(f('bankRowCount')(), 0);
   // An 入出金 column and a signed amount column both mark debits.
   assert.deepEqual(commit('日付,入出金区分,金額,振込依頼人名\nR8.4.6,振込手数料,440,\n2026/4/6,入金,"12,000",ﾌﾘｺﾐ ｿﾗ\n2026/4/7,入金,▲800,x'), { added: 1, dup: 0, out: 2, bad: 0 });
 });
@@ -114,7 +165,12 @@ test('scores and automatic choices', () => {
     const r = row(desc, amount);
     const idx = f('recvIndex')();
     const all = idx.forScoring().map((e) => [e.inv.id, f('bankScore')(e, f('foldNo')(desc), f('foldName')(desc), amount, f('dayNumber')(r.date))]).filter(([, sc]) => sc > 0);
-    assert.deepEqual(plain(f('bankCands')(r, idx).map((c) => [c.inv.id, c.score])), plain(all.sort((a, b) => b[1] - a[1])), desc);
+    const full = all.sort((a, b) => b[1] - a[1]);
+    assert.deepEqual(plain(f('bankCands')(r, idx).map((c) => [c.inv.id, c.score])), plain(full), desc);
+    // The automatic choice scores only the invoices named in the description.
+    const sure = full[0] && full[0][1] >= 60 && !(full[1] && full[0][1] - full[1][1] < 12) ? full[0][0] : null;
+    const a = f('bankAuto')(r, idx);
+    assert.equal(a ? a.id : null, sure, desc);
   }
   // An old invoice loses points: more than 180 days.
   const old = f('bankCands')(row('ｱｵﾊﾞ建設', 70000)).find((c) => c.inv.id === 'i5');
@@ -145,4 +201,17 @@ test('applying: fee short settles, overpayment booked in full, automatic matchin
   assert.equal(f('recvApplyOne')('k3', 'i4'), true);
   assert.equal(f('recvApplyOne')('k3', 'i3'), false); // no longer pending
   assert.deepEqual(plain(page.run('S.bank[2]')), Object.assign({}, bank[2], { status: 'matched', invoiceId: 'i4', paymentId: page.run('S.payments[2].id') }));
+});
+
+test('on ten years of data the automatic choice of every pending row is the one full scoring gives', () => {
+  page.set('S', page.run('migrate')(generateDocument({ seed: 2, today: new Date(2026, 3, 15, 12), counts: PRESETS['ten-years'] })));
+  const idx = f('recvIndex')();
+  let sure = 0;
+  for (const r of f('recvPending')()) {
+    const full = f('bankAutoOf')(f('bankCands')(r, idx));
+    const a = f('bankAuto')(r, idx);
+    assert.equal(a && a.id, full && full.id, r.desc);
+    if (a) sure++;
+  }
+  assert.ok(sure > 0, 'some rows are matched automatically');
 });

@@ -7,7 +7,7 @@ import { loadPage, plain } from './load.mjs';
 
 const page = loadPage({ now: '2026-04-15' });
 const f = (name) => page.run(name);
-page.run('toast = () => {}; render = () => {}; closeModal = () => {}; logAct = () => {}; go = () => {};');
+page.run('toast = () => {}; render = () => {}; closeModal = () => {}; logAct = () => {}; go = () => {}; laterUnlessMovedOn = (step) => step();');
 page.set('setTimeout', (fn) => fn());
 page.set('save', () => true);
 

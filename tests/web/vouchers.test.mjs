@@ -102,4 +102,44 @@ test('ten years of data: every voucher balances, and so does the trial balance',
   assert.equal(worst, 0);
   const tb = plain(f('trialBalance')(all));
   assert.equal(tb.reduce((s, e) => s + e.dr, 0), tb.reduce((s, e) => s + e.cr, 0));
+  sameAsBook(all, 100);
+});
+
+/**
+ * The ledger screen's account list and newest rows, found without merging the book,
+ * are the trial balance's names and the tail of accountLedger.
+ */
+function sameAsBook(all, count) {
+  const sources = f('bookSources')();
+  const ctx = f('voucherContext')();
+  const accounts = plain(f('bookAccounts')(sources, ctx));
+  const tb = plain(f('trialBalance')(all));
+  assert.deepEqual(accounts.map((a) => [a.name, a.dr, a.cr]), tb.map((a) => [a.name, a.dr, a.cr]));
+  for (const a of accounts) {
+    const want = plain(f('accountLedger')(a.name, all));
+    assert.equal(a.rows, want.length, a.name);
+    assert.deepEqual(plain(f('ledgerTail')(a.name, a.bal, sources, ctx, count)), want.slice(-count), a.name);
+  }
+}
+
+test('ledger tail and account order where dates and numbers tie', () => {
+  // 1,000 invoices of one date: S1000 sorts between S100 and S101.
+  const invoices = Array.from({ length: 1000 }, (_, i) => ({ id: 'i' + i, no: 'B-' + i, date: '2026-04-03', lines: i === 7 ? [line(1000, 8)] : [] }));
+  invoices.push({ id: 'late', no: 'B-late', date: '2026-04-09', lines: [line(500, 0)] });
+  doc({
+    invoices,
+    payments: [
+      { id: 'p1', invoiceId: 'i1', date: '2026-04-03', amount: 700, method: '銀行振込' },
+      { id: 'p2', invoiceId: 'i2', date: '2026-04-02', amount: 300, method: '現金' },
+    ],
+    journal: [
+      // Stored after a later voucher, dated before it; one numbered like a payment, on its date.
+      { id: 'j1', date: '2026-04-05', voucher: 'J001', lines: [{ name: '普通預金', dr: 0, cr: 50 }, { name: '雑費', dr: 50, cr: 0 }] },
+      { id: 'j2', date: '2026-04-03', voucher: 'P001', lines: [{ name: '普通預金', dr: 10, cr: 0 }, { name: '普通預金', dr: 0, cr: 4 }, { name: '資本金', dr: 0, cr: 6 }] },
+      { id: 'j3', date: '2026-04-01', voucher: 'J002', lines: [{ name: '消耗品費', dr: 20, cr: 0 }, { name: '現金', dr: 0, cr: 20 }] },
+    ],
+  });
+  const all = f('allVouchers')();
+  for (const count of [1, 3, 100, 2000]) sameAsBook(all, count);
+  assert.deepEqual(plain(f('bookAccounts')(f('bookSources')(), f('voucherContext')())).slice(0, 3).map((a) => a.name), ['消耗品費', '現金', '売掛金']);
 });

@@ -96,6 +96,15 @@ function uid(prefix) {
     UID_TIME.ms = ms;
     UID_TIME.text = ms.toString(36).slice(-3);
   }
-  // A whole number is written in base 36 far faster than a fraction's long expansion.
-  return prefix + '_' + Math.floor(Math.random() * 2176782336).toString(36).padStart(6, '0') + UID_TIME.text;
+  // Two random numbers of three base-36 digits each, written as character codes: a
+  // number's toString(36) and padStart took most of an import's time for its ids.
+  const hi = Math.floor(Math.random() * 46656);
+  const lo = Math.floor(Math.random() * 46656);
+  return prefix + '_' + String.fromCharCode(b36Code((hi / 1296) | 0), b36Code(((hi / 36) | 0) % 36), b36Code(hi % 36),
+    b36Code((lo / 1296) | 0), b36Code(((lo / 36) | 0) % 36), b36Code(lo % 36)) + UID_TIME.text;
+}
+
+/** The character code of a base-36 digit (0-9, a-z). */
+function b36Code(d) {
+  return d < 10 ? 48 + d : 87 + d;
 }

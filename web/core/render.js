@@ -92,6 +92,25 @@ function render() {
   requestAnimationFrame(() => fitPaper());
 }
 
+/** The dialog shown now (null for none): a new dialog is a new element. */
+function shownDialog() {
+  const root = document.getElementById('modalRoot');
+  return (root && root.firstElementChild) || null;
+}
+
+/**
+ * Runs a follow-up step after ms unless the user went on meanwhile (another address,
+ * a dialog opened or closed): on a busy machine their clicks can come before the
+ * timer, and the step must not pull the page away from what they started.
+ */
+function laterUnlessMovedOn(step, ms) {
+  const hash = location.hash;
+  const dialog = shownDialog();
+  setTimeout(() => {
+    if (location.hash === hash && shownDialog() === dialog) step();
+  }, ms);
+}
+
 /** The steps some screens need once their HTML is in the page. */
 function afterDraw(p) {
   if (p === 'settings') {
@@ -99,7 +118,11 @@ function afterDraw(p) {
     if (bind) bind();
     setTimeout(() => { const qr = pageFn('drawServerQR'); if (qr) qr(); }, 0);
   } else if (p === 'dashboard') {
-    setTimeout(() => { const alert = pageFn('maybeStockAlert'); if (alert) alert(); }, 600);
+    // Not over a dialog or screen the user went on to: the dashboard offers it next time.
+    laterUnlessMovedOn(() => {
+      const alert = pageFn('maybeStockAlert');
+      if (alert && !isModalOpen()) alert();
+    }, 600);
   }
 }
 

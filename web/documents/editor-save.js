@@ -127,6 +127,6 @@ function commitDocDraft(mode) {
   go(EDIT_KINDS[st.kind].viewRoute + d.id);
   if (mode === 'print') {
     const key = st.kind + ':' + d.id;
-    setTimeout(() => { const preview = pageFn('openDocPreview'); if (preview) preview(key); }, PREVIEW_DELAY_MS);
+    laterUnlessMovedOn(() => { const preview = pageFn('openDocPreview'); if (preview) preview(key); }, PREVIEW_DELAY_MS);
   }
 }

@@ -91,7 +91,7 @@ function saveReceiptForm(rc, no, data) {
   render();
   if (!rc) {
     const id = target.id;
-    setTimeout(() => go('receipts/view/' + id), RECEIPT_VIEW_DELAY_MS);
+    laterUnlessMovedOn(() => go('receipts/view/' + id), RECEIPT_VIEW_DELAY_MS);
   }
   return false;
 }

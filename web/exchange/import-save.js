@@ -168,5 +168,5 @@ function importSave() {
   if (!ok) return; // the save has said why; the records wait as the pending change
   logAct('create', 'ファイル取込：商品マスタ ' + added + '件／帳票 ' + saved + '件');
   toast('商品マスタ ' + added + '件／帳票 ' + saved + '件を保存しました', added + saved > 0 ? 'ok' : '');
-  if (firstKind) setTimeout(() => go(firstKind === 'quote' ? 'quotes' : 'invoices'), 120);
+  if (firstKind) laterUnlessMovedOn(() => go(firstKind === 'quote' ? 'quotes' : 'invoices'), 120);
 }

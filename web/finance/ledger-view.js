@@ -22,45 +22,56 @@ function ledgerRowsHTML(rows) {
 }
 
 /**
- * The ledger rows of one account with the running balance, as accountLedger gives
- * them; only the rows from `from` on get their voucher's date, number and memo, so
- * vouchers out of sight are never built.
+ * The last `count` lines of one account in book order with the running balance as
+ * accountLedger gives it: the balance after the last line is the account's total,
+ * so the book is walked back from its newest date only as far as the rows drawn,
+ * and vouchers out of sight are never built or placed.
  */
-function ledgerRowsOf(name, entries, ctx, from) {
+function ledgerTail(name, total, sources, ctx, count) {
+  const ends = sources.map((src) => src.list.length);
+  const dateAt = (k) => String(sources[k].list[ends[k] - 1].date || '');
   const rows = [];
-  let bal = 0;
-  for (const e of entries) {
-    entryLines(e, ctx, (n, drText, crText) => {
-      if (n !== name) return;
-      const dr = parseNum(drText);
-      const cr = parseNum(crText);
-      bal += dr - cr;
-      rows.push({ e, dr, cr, bal });
-    });
+  while (rows.length < count) {
+    let date = null;
+    for (let k = 0; k < sources.length; k++) if (ends[k] > 0 && (date === null || dateAt(k) > date)) date = dateAt(k);
+    if (date === null) break;
+    // One date's vouchers of every source, in book order.
+    const group = [];
+    for (let k = 0; k < sources.length; k++) while (ends[k] > 0 && dateAt(k) === date) group.push(sourceEntry(sources[k], --ends[k]));
+    group.sort(cmpEntries);
+    for (let g = group.length - 1; g >= 0 && rows.length < count; g--) {
+      const mine = [];
+      entryLines(group[g], ctx, (n, dr, cr) => { if (String(n == null ? '' : n) === name) mine.push({ e: group[g], dr: parseNum(dr), cr: parseNum(cr) }); });
+      for (let j = mine.length - 1; j >= 0 && rows.length < count; j--) rows.push(mine[j]);
+    }
   }
-  const start = Math.max(0, rows.length - from);
-  for (let i = start; i < rows.length; i++) {
-    const r = rows[i];
+  let bal = total;
+  for (const r of rows) {
+    r.bal = bal;
+    bal -= r.dr - r.cr;
+  }
+  return rows.reverse().map((r) => {
     const v = voucherOf(r.e, ctx);
-    rows[i] = { date: v.date, voucher: v.voucher, memo: v.memo, dr: r.dr, cr: r.cr, bal: r.bal };
-  }
-  return { rows, start };
+    return { date: v.date, voucher: v.voucher, memo: v.memo, dr: r.dr, cr: r.cr, bal: r.bal };
+  });
 }
 
-function ledgerTableHTML(entries, names, context) {
-  const all = entries || voucherEntries();
+/** The ledger's table; the account's lines are counted by the names' walk (`accounts`). */
+function ledgerTableHTML(sourceList, accounts, context) {
+  const sources = sourceList || bookSources();
   const ctx = context || voucherContext();
-  const accNames = names || usedAccountNames(all, ctx);
-  const acc = ledgerAccount(accNames);
+  const accs = accounts || bookAccounts(sources, ctx);
+  const acc = ledgerAccount(accs.map((a) => a.name));
   LEDGER_ACC = acc;
+  const totals = accs.find((a) => a.name === acc);
   // The running balance needs every row; the newest rows are the ones people look for.
   const limit = listRowLimit('ledger');
-  const { rows, start } = acc ? ledgerRowsOf(acc, all, ctx, limit) : { rows: [], start: 0 };
-  if (!rows.length) return '<div class="card list-empty">この科目の残高はありません</div>';
-  const drawn = rows.slice(start);
-  const more = rows.length > limit
-    ? `<div class="list-more"><span>直近 ${num(drawn.length)}件を表示（全 ${num(rows.length)}件）</span>` +
-      `<button type="button" class="btn sm" data-act="showMoreRows" data-id="ledger">さらに${num(Math.min(rows.length - limit, OB_CONFIG.listRows))}件を表示</button></div>`
+  const drawn = totals ? ledgerTail(acc, totals.bal, sources, ctx, limit) : [];
+  if (!drawn.length) return '<div class="card list-empty">この科目の残高はありません</div>';
+  const all = totals.rows;
+  const more = all > limit
+    ? `<div class="list-more"><span>直近 ${num(drawn.length)}件を表示（全 ${num(all)}件）</span>` +
+      `<button type="button" class="btn sm" data-act="showMoreRows" data-id="ledger">さらに${num(Math.min(all - limit, OB_CONFIG.listRows))}件を表示</button></div>`
     : '';
   const head = ['日付', '伝票', '摘要', '借方', '貸方', '残高'];
   return more + '<div class="card list-card scroll-x"><table class="list-table" style="min-width:600px"><thead><tr>' +
@@ -69,12 +80,13 @@ function ledgerTableHTML(entries, names, context) {
 }
 
 function viewLedger() {
-  const all = voucherEntries();
+  const sources = bookSources();
   const ctx = voucherContext();
-  const names = usedAccountNames(all, ctx);
+  const accounts = bookAccounts(sources, ctx);
+  const names = accounts.map((a) => a.name);
   const acc = ledgerAccount(names);
   const sel = `<select class="ledger-acc" data-filter="acc" data-list="ledger" style="width:220px">` +
     names.map((n) => `<option value="${esc(n)}"${n === acc ? ' selected' : ''}>${esc(n)}</option>`).join('') + '</select>';
   return pageHead('総勘定元帳', '科目ごとの借方・貸方と残高を表示', sel) +
-    '<div id="list-ledger">' + ledgerTableHTML(all, names, ctx) + '</div>';
+    '<div id="list-ledger">' + ledgerTableHTML(sources, accounts, ctx) + '</div>';
 }

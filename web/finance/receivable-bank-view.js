@@ -18,17 +18,19 @@ function bankMapSelect(key, label) {
 /** The statement being imported: file, selectors, preview and, when most rows read no amount, a warning. */
 function bankImportHTML() {
   const start = bankDataStart();
-  const data = RECV.rows.slice(start);
-  const preview = data.slice(0, BANK_PREVIEW_ROWS).map((row) => {
+  const count = bankRowCount();
+  const data = count - start;
+  let preview = '';
+  for (let i = start; i < Math.min(count, start + BANK_PREVIEW_ROWS); i++) {
+    const row = bankRowCells(i);
     const d = bankRowDate(row);
     const a = bankRowAmount(row);
-    return '<tr><td>' + (d ? esc(dsp(d)) : '—') + '</td><td class="num">' + (a ? yen(a) : '—') + '</td><td>' + (esc(bankRowDesc(row)) || '—') + '</td></tr>';
-  }).join('');
-  let noAmount = 0;
-  for (const row of data) if (!(bankRowAmount(row) > 0)) noAmount++;
-  const warn = data.length && noAmount * 2 > data.length
-    ? '<p class="red">金額が読めない行が多くあります（' + noAmount + '／' + data.length + '行）。金額の列を確認してください</p>' : '';
-  return '<div class="card bank-import"><h3>銀行CSVの取込</h3><p class="muted">' + esc(RECV.srcName) + '　' + RECV.rows.length + '行</p>' +
+    preview += '<tr><td>' + (d ? esc(dsp(d)) : '—') + '</td><td class="num">' + (a ? yen(a) : '—') + '</td><td>' + (esc(bankRowDesc(row)) || '—') + '</td></tr>';
+  }
+  const noAmount = bankNoAmountRows();
+  const warn = data && noAmount * 2 > data
+    ? '<p class="red">金額が読めない行が多くあります（' + noAmount + '／' + data + '行）。金額の列を確認してください</p>' : '';
+  return '<div class="card bank-import"><h3>銀行CSVの取込</h3><p class="muted">' + esc(RECV.srcName) + '　' + count + '行</p>' +
     '<div class="form-grid">' + bankMapSelect('date', '日付の列') + bankMapSelect('amount', '金額の列') +
     bankMapSelect('desc', '摘要の列') + bankMapSelect('io', '入出金の列（任意）') + '</div>' + warn +
     '<h4>プレビュー（先頭8行）</h4><table class="list-table bank-preview"><thead><tr><th>日付</th><th>金額</th><th>摘要</th></tr></thead><tbody>' +
@@ -40,10 +42,8 @@ function bankOption(inv, cust, rest, chosen) {
   return '<option value="' + esc(inv.id) + '"' + (chosen ? ' selected' : '') + '>' + esc((inv.no || '') + '　' + (cust || '（得意先なし）') + '　残' + yen(rest)) + '</option>';
 }
 
-/** The screen's index of open invoices as last drawn, for filling a selector's other invoices. */
+/** The screen's index of open invoices as last drawn, for filling a selector when opened. */
 var BANK_INDEX = null;
-/** The drawn rows' candidates beyond the first ones, by bank row id, for filling a selector when opened. */
-var BANK_MORE = new Map();
 
 /** The group of up to 40 open invoices that are not among the row's candidates. */
 function bankOthersHTML(index, ids) {
@@ -58,14 +58,16 @@ function bankOthersHTML(index, ids) {
 /**
  * A selector gets the rest of its candidates and the other invoices when it is first
  * opened or focused (before any key or click reaches it): a hundred rows of every
- * option made the browser's parsing of the selectors most of the tab's drawing time.
+ * option made the browser's parsing of the selectors most of the tab's drawing time,
+ * and ranking six candidates for every row most of the scoring time.
  */
 function fillBankSelect(e) {
   const sel = /** @type {any} */ (e.target);
   if (!sel || sel.tagName !== 'SELECT' || !sel.hasAttribute('data-others') || !BANK_INDEX) return;
   sel.removeAttribute('data-others');
-  const more = BANK_MORE.get(sel.getAttribute('data-bank')) || [];
+  const row = findById('bank', sel.getAttribute('data-bank'));
   const ids = new Set(Array.from(sel.options).map((o) => o.value).filter(Boolean));
+  const more = row ? bankCands(row, BANK_INDEX, BANK_CAND_OPTIONS).filter((c) => !ids.has(c.inv.id)) : [];
   for (const c of more) ids.add(c.inv.id);
   sel.insertAdjacentHTML('beforeend', more.map((c) => bankOption(c.inv, c.cust, c.rest, false)).join('') + bankOthersHTML(BANK_INDEX, ids));
   applyLangScope(sel);
@@ -81,27 +83,27 @@ function bankPendingRow(row, cands, auto) {
   const badge = auto ? '<span class="badge b-green">自動</span>' : cands.count ? '<span class="badge b-amber">要確認</span>' : '<span class="badge b-gray">候補なし</span>';
   const sel = '<select data-bank="' + esc(row.id) + '" data-others="1"><option value="">（未選択）</option>' +
     cands.slice(0, BANK_FIRST_OPTIONS).map((c) => bankOption(c.inv, c.cust, c.rest, auto === c.inv)).join('') + '</select>';
-  if (cands.length > BANK_FIRST_OPTIONS) BANK_MORE.set(String(row.id), cands.slice(BANK_FIRST_OPTIONS));
   return '<tr data-bank-row="' + esc(row.id) + '"><td>' + esc(dsp(row.date)) + '</td><td><div>' + (esc(row.desc || '') || '—') + '</div>' + badge + '</td>' +
     '<td class="num strong">' + yen(parseNum(row.amount)) + '</td><td>' + sel + '</td>' +
     '<td class="row-acts"><button type="button" class="btn sm primary" data-act="bankApply" data-id="' + esc(row.id) + '">消込</button>' +
     rowBtn('bankIgnore', row.id, 'i-x', '対象外') + '</td></tr>';
 }
 
-/** The pending rows' card: every row is scored for the count, the first rows are drawn. */
+/**
+ * The pending rows' card: every row is asked for its automatic choice (for the
+ * count), the drawn rows for their best candidate and whether they have any.
+ */
 function bankPendingHTML(index) {
   const pending = recvPending();
   const idx = index || recvIndex();
   BANK_INDEX = idx;
-  BANK_MORE = new Map();
   const limit = listRowLimit('recvBank');
   let autoN = 0;
   const rows = [];
   pending.forEach((row, i) => {
-    const cands = bankCands(row, idx, BANK_CAND_OPTIONS);
-    const auto = bankAutoOf(cands);
+    const auto = bankAuto(row, idx);
     if (auto) autoN++;
-    if (i < limit) rows.push(bankPendingRow(row, cands, auto));
+    if (i < limit) rows.push(bankPendingRow(row, bankCands(row, idx, BANK_FIRST_OPTIONS), auto));
   });
   const head = '<div class="card-head"><h3>未消込の入金</h3><span class="muted">' + pending.length + '件（自動判定 ' + autoN + '件）</span>' +
     (pending.length ? headBtn('自動消込をまとめて実行（' + autoN + '件）', 'bankAutoAll', '', 'primary sm') : '') + '</div>';
@@ -113,7 +115,7 @@ function bankPendingHTML(index) {
 
 /** The bank tab; `index` is the screen's index of open invoices when the caller has it. */
 function viewRecvBank(index) {
-  if (RECV.rows.length) return bankImportHTML();
+  if (bankRowCount()) return bankImportHTML();
   return '<div id="list-recvBank">' + bankPendingHTML(index) + '</div><div class="card bank-file"><p>銀行の入出金明細CSV（UTF-8 / Shift_JIS）を取り込むと、金額・得意先名・請求番号で自動照合します。出金行は自動で除外されます。</p>' +
     headBtn('CSVを選択', 'bankPick', '', '', 'i-upload') + '</div>';
 }

@@ -3,73 +3,22 @@
 // 和暦 dates, ▲ for minus, full-width digits, and a separate withdrawal column.
 
 /** Screen state of the receivables screen (page memory only). */
-var RECV = { tab: 'open', sel: {}, rows: [], header: [], map: { date: -1, amount: -1, desc: -1, io: -1 }, srcName: '' };
+var RECV = { tab: 'open', sel: {}, stmt: null, header: [], map: { date: -1, amount: -1, desc: -1, io: -1 }, srcName: '' };
+
+/** Rows of the statement being imported, header row included (0 when none is loaded). */
+function bankRowCount() {
+  return RECV.stmt ? RECV.stmt.n : 0;
+}
+
+/** The cells of row i of the statement being imported. */
+function bankRowCells(i) {
+  return csvRow(RECV.stmt, i);
+}
 
 /** The bank rows (created empty when missing). */
 function bankOf() {
   if (!Array.isArray(S.bank)) S.bank = [];
   return S.bank;
-}
-
-/**
- * Rows of cells of a CSV or TSV text; rows whose cells are all blank are dropped.
- * Lines without quotes (most of a bank statement) are split whole; a line with a
- * quote is scanned for quotes, delimiters and line ends, and its cells are cut out
- * in pieces, across line breaks when a quoted cell holds some.
- */
-function parseCSVText(text) {
-  let s = String(text == null ? '' : text);
-  if (s.charCodeAt(0) === 0xfeff) s = s.slice(1);
-  const nl = s.indexOf('\n');
-  const first = nl < 0 ? s : s.slice(0, nl);
-  const delim = first.split('\t').length > first.split(',').length ? '\t' : ',';
-  const D = delim.charCodeAt(0);
-  /** @type {string[][]} */
-  const rows = [];
-  const keep = (row) => { if (row.some((c) => c.trim() !== '')) rows.push(row); };
-  let pos = 0;
-  while (pos < s.length) {
-    let end = s.indexOf('\n', pos);
-    if (end < 0) end = s.length;
-    const q = s.indexOf('"', pos);
-    if (q < 0 || q > end) {
-      const line = s.slice(pos, end);
-      keep((line.includes('\r') ? line.replace(/\r/g, '') : line).split(delim));
-      pos = end + 1;
-      continue;
-    }
-    const row = [];
-    let cell = '';
-    let quoted = false;
-    let from = pos;
-    let i = pos;
-    for (; i < s.length; i++) {
-      const c = s.charCodeAt(i);
-      if (quoted) {
-        if (c !== 34) continue;
-        cell += s.slice(from, i);
-        // Two quotes inside quotes are one quote.
-        if (s.charCodeAt(i + 1) === 34) { cell += '"'; i++; } else quoted = false;
-        from = i + 1;
-      } else if (c === 34) {
-        cell += s.slice(from, i);
-        quoted = true;
-        from = i + 1;
-      } else if (c === D) {
-        row.push(cell + s.slice(from, i));
-        cell = '';
-        from = i + 1;
-      } else if (c === 10) break;
-      else if (c === 13) {
-        cell += s.slice(from, i);
-        from = i + 1;
-      }
-    }
-    row.push(cell + s.slice(from, i));
-    keep(row);
-    pos = i + 1;
-  }
-  return rows;
 }
 
 /** First year of each Japanese era, by its letter and its name. */
@@ -97,6 +46,45 @@ function normDate(value) {
     if (NORM_DATE_SEEN.size >= 4096) NORM_DATE_SEEN.clear();
     iso = readDate(raw);
     NORM_DATE_SEEN.set(raw, iso);
+  }
+  return iso;
+}
+
+/** Dates written plainly (2024/04/05, 2024-4-5), by year, month and day. */
+const PLAIN_DATE_SEEN = new Map();
+
+/** The digit at i, or a number so far below 0 that a sum of a few digits stays below 0. */
+function digitAt(s, i) {
+  const c = s.charCodeAt(i) - 48;
+  return c >= 0 && c <= 9 ? c : -1e6;
+}
+
+/** A slash, dot or hyphen at i. */
+function dateSepAt(s, i) {
+  const c = s.charCodeAt(i);
+  return c === 47 || c === 46 || c === 45;
+}
+
+/** normDate of the text from a to b; a plain date (four digits, then one or two twice) is read without cutting it out. */
+function rangeDate(s, a, b) {
+  const n = b - a;
+  let y = -1;
+  let m = -1;
+  let d = -1;
+  if (n >= 8 && n <= 10 && dateSepAt(s, a + 4)) {
+    y = digitAt(s, a) * 1000 + digitAt(s, a + 1) * 100 + digitAt(s, a + 2) * 10 + digitAt(s, a + 3);
+    let i = -1;
+    if (dateSepAt(s, a + 6)) { m = digitAt(s, a + 5); i = a + 6; } else if (dateSepAt(s, a + 7)) { m = digitAt(s, a + 5) * 10 + digitAt(s, a + 6); i = a + 7; }
+    if (b - i === 2) d = digitAt(s, i + 1);
+    else if (b - i === 3) d = digitAt(s, i + 1) * 10 + digitAt(s, i + 2);
+  }
+  if (y < 0 || m < 0 || d < 0) return normDate(s.slice(a, b));
+  const key = y * 10000 + m * 100 + d;
+  let iso = PLAIN_DATE_SEEN.get(key);
+  if (iso === undefined) {
+    if (PLAIN_DATE_SEEN.size >= 4096) PLAIN_DATE_SEEN.clear();
+    iso = plainYmd(s.slice(a, a + 4), m, d);
+    PLAIN_DATE_SEEN.set(key, iso);
   }
   return iso;
 }
@@ -130,15 +118,23 @@ function bankAmount(cell) {
 
 /** Digits with grouping commas, as most amount cells are, read without folding; -1 for anything else. */
 function plainAmount(raw) {
-  if (!raw) return -1;
+  const n = rangeAmount(raw, 0, raw.length);
+  return n === -2 ? Number(raw.replace(/,/g, '')) : n;
+}
+
+/**
+ * The amount written from a to b as digits with grouping commas; -1 for anything
+ * else, -2 past 15 digits (where a sum of digits can round differently from Number()).
+ */
+function rangeAmount(s, a, b) {
+  if (a >= b) return -1;
   let n = 0;
   let digits = 0;
-  for (let i = 0; i < raw.length; i++) {
-    const c = raw.charCodeAt(i);
-    if (c >= 48 && c <= 57) { n = n * 10 + (c - 48); digits++; } else if (c !== 44 || i === 0) return -1;
+  for (let i = a; i < b; i++) {
+    const c = s.charCodeAt(i);
+    if (c >= 48 && c <= 57) { n = n * 10 + (c - 48); digits++; } else if (c !== 44 || i === a) return -1;
   }
-  // Past 15 digits a sum of digits can round differently from Number().
-  return digits <= 15 ? n : Number(raw.replace(/,/g, ''));
+  return digits <= 15 ? n : -2;
 }
 
 const BANK_WORDS = Object.freeze({
@@ -181,7 +177,7 @@ function bankRowOut(row) {
 
 /** 1 when the first row is a header (no readable date), else 0. */
 function bankDataStart() {
-  return RECV.rows.length && !bankRowDate(RECV.rows[0]) ? 1 : 0;
+  return bankRowCount() && !bankRowDate(bankRowCells(0)) ? 1 : 0;
 }
 
 /**
@@ -200,6 +196,64 @@ function bankRowRead(row) {
     else r.desc = bankRowDesc(row);
   }
   return r;
+}
+
+/**
+ * Reads the rows of the statement being imported straight from its text, with the
+ * current column mapping: `read(i)` gives what bankRowRead gives, in one object reused
+ * from row to row, and `amount(i)` what bankRowAmount gives. A row whose cells need
+ * unquoting is cut into cells and read as such.
+ */
+function bankStmtReader() {
+  const st = RECV.stmt;
+  const s = st.text;
+  const col = (key) => (RECV.map[key] >= 0 ? RECV.map[key] : -1);
+  const ka = col('amount');
+  const kd = col('date');
+  const kt = col('desc');
+  const ki = col('io');
+  const upto = Math.max(0, ka, kd, kt, ki);
+  const A = new Int32Array(upto + 1);
+  const B = new Int32Array(upto + 1);
+  const r = { kind: 'in', date: '', amount: 0, desc: '' };
+  // The credit cell of a withdrawal is empty: 0 without reading it as text.
+  const amountAt = (n) => {
+    if (ka < 0 || ka >= n || A[ka] === B[ka]) return 0;
+    const a = rangeAmount(s, A[ka], B[ka]);
+    return a >= 0 ? a : bankAmount(s.slice(A[ka], B[ka]));
+  };
+  return {
+    amount(i) {
+      const n = csvCellRanges(st, i, upto, A, B);
+      return n < 0 ? bankRowAmount(bankRowCells(i)) : amountAt(n);
+    },
+    read(i) {
+      const n = csvCellRanges(st, i, upto, A, B);
+      if (n < 0) return Object.assign(r, bankRowRead(bankRowCells(i)));
+      r.amount = amountAt(n);
+      r.date = '';
+      r.desc = '';
+      if (r.amount < 0 || ka >= n || rangeBlank(s, A[ka], B[ka]) ||
+        (ki >= 0 && ki < n && BANK_OUT.test(s.slice(A[ki], B[ki])))) r.kind = 'out';
+      else {
+        r.date = kd >= 0 && kd < n ? rangeDate(s, A[kd], B[kd]) : '';
+        if (!r.date || !(r.amount > 0)) r.kind = 'bad';
+        else {
+          r.kind = 'in';
+          r.desc = kt >= 0 && kt < n ? rangeTrimmed(s, A[kt], B[kt]) : '';
+        }
+      }
+      return r;
+    },
+  };
+}
+
+/** Data rows of the statement being imported whose amount is not above 0. */
+function bankNoAmountRows() {
+  const rd = bankStmtReader();
+  let n = 0;
+  for (let i = bankDataStart(); i < bankRowCount(); i++) if (!(rd.amount(i) > 0)) n++;
+  return n;
 }
 
 /**
@@ -225,7 +279,7 @@ function bankStoredCounts() {
 
 /** Drops the statement being imported. */
 function bankReset() {
-  RECV.rows = [];
+  RECV.stmt = null;
   RECV.header = [];
   RECV.map = { date: -1, amount: -1, desc: -1, io: -1 };
   RECV.srcName = '';
@@ -233,18 +287,18 @@ function bankReset() {
 
 /** Loads the text of a statement into the screen state; false (with a toast) when it has no rows. */
 function bankLoadText(text, name) {
-  const rows = parseCSVText(text);
-  if (!rows.length) {
+  const st = csvScan(text);
+  if (!st.n) {
     toast('CSVにデータがありません', 'err');
     return false;
   }
-  RECV.rows = rows;
-  RECV.header = rows[0].map((c) => String(c).trim());
+  RECV.stmt = st;
+  RECV.header = csvRow(st, 0).map((c) => String(c).trim());
   RECV.map = bankGuessMap(RECV.header);
   RECV.srcName = String(name || '');
   RECV.tab = 'bank';
   render();
-  toast(rows.length + '行を読み込みました。列の対応を確認してください', 'ok');
+  toast(st.n + '行を読み込みました。列の対応を確認してください', 'ok');
   return true;
 }
 
@@ -263,13 +317,14 @@ function onBankFile(input) {
  * @returns {{added:number, dup:number, out:number, bad:number}|null}
  */
 function bankCommit() {
-  if (!RECV.rows.length) return null;
+  if (!bankRowCount()) return null;
   const stored = bankStoredCounts();
   const res = { added: 0, dup: 0, out: 0, bad: 0 };
   const day = today();
   const rows = bankOf();
-  for (let i = bankDataStart(); i < RECV.rows.length; i++) {
-    const { kind, date, amount, desc } = bankRowRead(RECV.rows[i]);
+  const rd = bankStmtReader();
+  for (let i = bankDataStart(); i < bankRowCount(); i++) {
+    const { kind, date, amount, desc } = rd.read(i);
     if (kind !== 'in') { res[kind]++; continue; }
     const byAmount = stored.get(date);
     const byDesc = byAmount && byAmount.get(amount);

@@ -157,15 +157,17 @@ function recvContained(text, tm, visit) {
 /**
  * Calls visit once for every entry that may score above 0 for a row (in no
  * particular order): its number or name in the description, its date within 90 days,
- * its rest near the amount.
+ * its rest near the amount. With `named`, only the entries whose number, name or
+ * reading is in the description.
  */
-function recvEachMaybe(index, desc, name, amount, day, visit) {
+function recvEachMaybe(index, desc, name, amount, day, visit, named) {
   const look = index.look;
   const stamp = ++index.stamp;
   const once = (e) => { if (e.mark !== stamp) { e.mark = stamp; visit(e); } };
   recvContained(desc, look.no, once);
   recvContained(name, look.name, once);
   recvContained(name, look.kana, once);
+  if (named) return;
   if (day === day) {
     const byDay = look.byDay;
     for (let k = lowerBound(byDay, day - 90, (e) => e.day); k < byDay.length && byDay[k].day <= day + 90; k++) once(byDay[k]);
@@ -207,6 +209,11 @@ function bankScore(e, desc, name, amount, day) {
  * @returns {{inv:any, rest:number, cust:string, score:number}[] & {count?: number}}
  */
 function bankCands(row, index, keep) {
+  return bankRanked(row, index, keep, false);
+}
+
+/** The best `keep` candidates of a row and their count; with `named`, among the named entries only. */
+function bankRanked(row, index, keep, named) {
   const idx = index || recvIndex();
   const desc = foldNo(row && row.desc);
   const name = foldName(row && row.desc);
@@ -231,7 +238,7 @@ function bankCands(row, index, keep) {
     out.splice(k, 0, { inv: e.inv, rest: e.rest, cust: e.cust, score });
     pos.splice(k, 0, e.pos);
     if (out.length > max) { out.pop(); pos.pop(); }
-  });
+  }, named);
   out.count = count;
   return out;
 }
@@ -244,9 +251,14 @@ function bankAutoOf(cands) {
   return a.inv;
 }
 
-/** The invoice a bank row is matched to automatically, or null. */
+/**
+ * The invoice a bank row is matched to automatically, or null. Only invoices whose
+ * number, name or reading is in the description are scored: any other scores at most
+ * 44 (amount and date), so it can neither reach 60 nor come within 12 points of an
+ * invoice that did.
+ */
 function bankAuto(row, index) {
-  return bankAutoOf(bankCands(row, index, 2));
+  return bankAutoOf(bankRanked(row, index, 2, true));
 }
 
 /**

@@ -195,12 +195,68 @@ function accountTotals() {
   return m;
 }
 
-/** The account names used by the vouchers of the entries, in the order they first occur. */
-function usedAccountNames(entries, ctx) {
-  const seen = new Set();
-  const see = (name) => seen.add(String(name == null ? '' : name));
-  for (const e of entries) entryLines(e, ctx, see);
-  return [...seen];
+/**
+ * The book's sources apart, each by date with records of one date in stored order:
+ * the invoices (sales vouchers S, numbered by position), the payments (P) and the
+ * manual vouchers (J). Merged by date and voucher number, S before P before J where
+ * both are equal, they are the order of voucherEntries; walking them apart spares
+ * building and sorting the place of every voucher.
+ */
+function bookSources() {
+  return [['S', 'invoices'], ['P', 'payments'], ['J', 'journal']].map(([kind, name], rank) => ({ kind, rank, list: byDate(coll(name)) }));
+}
+
+/** The entry (as voucherEntries gives it, with its source's rank and its position there) of a source's record. */
+function sourceEntry(src, i) {
+  const rec = src.list[i];
+  const j = src.kind === 'J';
+  return { date: String(rec.date || ''), no: j ? String(rec.voucher || '') : voucherNo(src.kind, i + 1), kind: src.kind, rec, n: j ? 0 : i + 1, rank: src.rank, pos: i };
+}
+
+/** Order of the book's entries: date, voucher number as text, then source and position. */
+function cmpEntries(a, b) {
+  return cmpText(a.date, b.date) || cmpText(a.no, b.no) || a.rank - b.rank || a.pos - b.pos;
+}
+
+/**
+ * Every account name used by the vouchers, with its debits, credits, balance and
+ * number of lines, in the order the names first occur in the book (the trial
+ * balance's order), from one walk of the sources without merging them.
+ * @returns {{name:string, dr:number, cr:number, bal:number, rows:number}[]}
+ */
+function bookAccounts(sources, ctx) {
+  /** @type {Map<string, any>} */
+  const m = new Map();
+  /** @type {any} */
+  let at = null;
+  let lineNo = 0;
+  const see = (rawName, dr, cr) => {
+    const name = String(rawName == null ? '' : rawName);
+    const line = lineNo++;
+    let a = m.get(name);
+    if (!a) m.set(name, (a = { name, dr: 0, cr: 0, bal: 0, rows: 0, first: null, line: 0 }));
+    a.dr += parseNum(dr);
+    a.cr += parseNum(cr);
+    a.rows++;
+    // Most lines are later than their name's first one: the date alone tells.
+    if (a.first && at.date > a.first.date) return;
+    const e = sourceEntry(at.src, at.i);
+    // A name's later line in the same voucher compares equal and is not earlier.
+    if (!a.first || cmpEntries(e, a.first) < 0) {
+      a.first = e;
+      a.line = line;
+    }
+  };
+  for (const src of sources) {
+    for (let i = 0; i < src.list.length; i++) {
+      const rec = src.list[i];
+      at = { src, i, date: String(rec.date || '') };
+      lineNo = 0;
+      entryLines({ kind: src.kind, rec }, ctx, see);
+    }
+  }
+  const out = [...m.values()].sort((a, b) => cmpEntries(a.first, b.first) || a.line - b.line);
+  return out.map((a) => ({ name: a.name, dr: a.dr, cr: a.cr, bal: a.dr - a.cr, rows: a.rows }));
 }
 
 /** The next manual voucher number: J and one more than the largest number in use. */

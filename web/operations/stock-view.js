@@ -4,6 +4,19 @@
 const STOCK_COLS = [['コード', '10%'], ['品名／仕様', '28%'], ['カテゴリ', '13%'], ['単位', '6%'],
   ['現在庫', '10%'], ['安全在庫', '9%'], ['操作', '24%']];
 
+/** Each item's normalised search text, kept while its four searched fields stay the same. */
+const STOCK_SEARCH_TEXT = new WeakMap();
+
+/** The normalised text a search of the stock table looks in: code, name, spec, category. */
+function stockSearchText(it) {
+  const c = STOCK_SEARCH_TEXT.get(it);
+  if (c && c.code === it.code && c.name === it.name && c.spec === it.spec && c.cat === it.cat) return c.text;
+  // Normalising five thousand items on every keystroke was most of a search's time.
+  const text = norm([it.code, it.name, it.spec, it.cat].join(' '));
+  STOCK_SEARCH_TEXT.set(it, { code: it.code, name: it.name, spec: it.spec, cat: it.cat, text });
+  return text;
+}
+
 /** The items the stock table shows with its search and category, by code. */
 function filteredStockItems() {
   const f = FILTERS.stock || {};
@@ -14,7 +27,7 @@ function filteredStockItems() {
   for (const it of coll('items')) {
     if (!it || typeof it !== 'object') continue;
     if (cat !== 'all' && String(it.cat || '') !== cat) continue;
-    if (nq && !norm([it.code, it.name, it.spec, it.cat].join(' ')).includes(nq)) continue;
+    if (nq && !stockSearchText(it).includes(nq)) continue;
     hits.push({ it, code: String(it.code == null ? '' : it.code) });
   }
   hits.sort((a, b) => (a.code < b.code ? -1 : a.code > b.code ? 1 : 0));
@@ -124,8 +137,11 @@ function viewStock() {
     '<div class="toolbar">' + searchBox('stock', '品名・仕様・コードで検索') +
     filterSelect('stock', 'cat', stockCatOptions(), f.cat || 'all') +
     '<button type="button" class="btn sm" data-act="goto" data-val="items">商品マスタ</button></div>' +
-    '<div id="list-stock">' + stockListHTML() + '</div></div>' +
+    // Both tables' rows are grids of their columns: a row out of sight is skipped whole.
+    '<div id="list-stock" class="row-grid" style="--cols:' + STOCK_COLS.map(([, w]) => w).join(' ') + '">' +
+    stockListHTML() + '</div></div>' +
     '<div class="card stock-card"><h3>入出庫履歴</h3>' +
     '<p class="list-note">期間・種別・商品で絞り込めます（最大200件表示）</p>' + moveToolbarHTML() +
-    '<div id="list-stockMoves">' + stockMoveTableHTML(200) + '</div></div>';
+    '<div id="list-stockMoves" class="row-grid" style="--cols:' + MOVE_COLS.map(([, w]) => w).join(' ') + '">' +
+    stockMoveTableHTML(200) + '</div></div>';
 }
