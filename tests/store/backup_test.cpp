@@ -147,7 +147,7 @@ TEST_F(BackupTest, ZipHoldsTheDocumentTheInfoAndEveryVisibleAttachmentInOrder) {
   writeFile(store_.attDir() / "a.pdf", "ay");
   writeFile(store_.attDir() / ".c.jpg.tmp", "partial");
   writeFile(store_.attDir() / "sub" / "d.jpg", "nested");
-  fs::create_symlink(store_.dataFile(), store_.attDir() / "e.jpg");
+  orbela::testing::symlinkWhereSupported(store_.dataFile(), store_.attDir() / "e.jpg");
   out.clear();
   ASSERT_OK(writeBackupZipRaw(store_, kDoc, "1.46", sink, now));
   entries = readZip(out);
