@@ -226,7 +226,13 @@ TEST(Server, UnloadableTlsFilesAreReportedNotSilent) {
   RunningServer server(Env{{"ORBELA_TLS_CERT", "/nonexistent/cert.pem"},
                         {"ORBELA_TLS_KEY", "/nonexistent/key.pem"}});
   ASSERT_TRUE(server.started()) << server.output();
+#ifdef ORBELA_NO_TLS
+  // A build without HTTPS says so instead of trying the files.
+  EXPECT_NE(server.output().find("HTTPS is not part of this build"), std::string::npos)
+      << server.output();
+#else
   EXPECT_NE(server.output().find("HTTPS could not start"), std::string::npos) << server.output();
+#endif
   auto info = server.client()->Get("/api/info");
   EXPECT_NE(info->body.find("\"lan\":[]"), std::string::npos) << info->body;
   EXPECT_NE(info->body.find("\"tls\":true"), std::string::npos);
