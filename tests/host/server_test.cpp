@@ -187,10 +187,14 @@ TEST(Server, TokenGuardsEveryRouteButHealth) {
 
 TEST(Server, BusyPortGivesTheNextAndIsRemembered) {
   PortHolder busy(8080);
-  int expected = 0;
-  for (int p = 8081; p <= 8099 && !expected; ++p) {
-    if (portFree(p)) expected = p;
-  }
+  // Looked up just before each start: servers of other tests come and go on these ports.
+  auto firstFree = [] {
+    for (int p = 8081; p <= 8099; ++p) {
+      if (portFree(p)) return p;
+    }
+    return 0;
+  };
+  int expected = firstFree();
   ASSERT_GT(expected, 0);
   fs::path dir = makeTempDir("port");
   {
@@ -207,6 +211,7 @@ TEST(Server, BusyPortGivesTheNextAndIsRemembered) {
   }
   // A saved port that is not a port is ignored.
   writeFile(dir / "data" / "lan-port.txt", "70000");
+  expected = firstFree();
   {
     RunningServer server(Env{}, dir);
     ASSERT_TRUE(server.started());
