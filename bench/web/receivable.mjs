@@ -18,7 +18,8 @@ import { buildPage } from '../../tools/build-page.mjs';
 import { CHROMIUM, CHROMIUM_ARGS, offline, startSignedIn } from '../../tests/browser/harness.mjs';
 import { PRESETS, generateText } from '../gen-data.mjs';
 
-const ROUNDS = Number(process.env.BENCH_ROUNDS || 5);
+const ROUNDS = Number(process.env.BENCH_ROUNDS || 11);
+const IMPORT_REPEAT = 5;
 const STATEMENT_ROWS = 5000;
 const median = (xs) => [...xs].sort((a, b) => a - b)[Math.floor(xs.length / 2)];
 
@@ -56,7 +57,7 @@ try {
   }, [text, sjis]);
   const rounds = [];
   for (let i = 0; i < ROUNDS; i++) {
-    rounds.push(await page.evaluate(() => {
+    rounds.push(await page.evaluate((REPEAT) => {
       const gc = /** @type {any} */ (window).gc;
       const out = {};
       gc();
@@ -70,9 +71,12 @@ try {
       render();
       void document.getElementById('content').offsetHeight;
       out.bank = performance.now() - t0;
+      // The baseline takes a few milliseconds: both sides run REPEAT times back to
+      // back, so one collection or a busy core moves the ratio less.
       gc();
       t0 = performance.now();
-      const lines = new TextDecoder('shift_jis').decode(window.__benchBytes).split('\n');
+      let lines = [];
+      for (let k = 0; k < REPEAT; k++) lines = new TextDecoder('shift_jis').decode(window.__benchBytes).split('\n');
       out.decode = performance.now() - t0;
       out.lines = lines.length;
       const keep = { save, render, toast, bank: S.bank.slice() };
@@ -80,24 +84,29 @@ try {
       render = () => {};
       toast = () => {};
       gc();
-      t0 = performance.now();
-      bankLoadText(decodeText(window.__benchBytes), 'statement.csv');
-      const res = bankCommit();
-      out.import = performance.now() - t0;
-      out.added = res.added;
+      let took = 0;
+      for (let k = 0; k < REPEAT; k++) {
+        S.bank = keep.bank.slice();
+        t0 = performance.now();
+        bankLoadText(decodeText(window.__benchBytes), 'statement.csv');
+        const res = bankCommit();
+        took += performance.now() - t0;
+        out.added = res.added;
+      }
+      out.import = took;
       save = keep.save;
       render = keep.render;
       toast = keep.toast;
       S.bank = keep.bank;
       return out;
-    }));
+    }, IMPORT_REPEAT));
   }
   const counts = await page.evaluate(() => ({ pending: recvPending().length, open: recvIndex().open.length }));
   const parse = median(rounds.map((r) => r.parse));
-  const decode = median(rounds.map((r) => r.decode));
+  const decode = median(rounds.map((r) => r.decode)) / IMPORT_REPEAT;
   const bank = median(rounds.map((r) => r.bank)) / parse;
-  const imp = median(rounds.map((r) => r.import)) / decode;
-  console.log(`web bench: receivables on ten years (${(Buffer.byteLength(text) / 1048576).toFixed(1)} MiB, ${counts.pending} pending bank rows, ${counts.open} open invoices), chromium, median of ${ROUNDS}`);
+  const imp = median(rounds.map((r) => r.import)) / IMPORT_REPEAT / decode;
+  console.log(`web bench: receivables on ten years (${(Buffer.byteLength(text) / 1048576).toFixed(1)} MiB, ${counts.pending} pending bank rows, ${counts.open} open invoices), chromium, median of ${ROUNDS} (the import and its baseline ${IMPORT_REPEAT} times each per round)`);
   console.log(`  baseline  JSON.parse of the document            1.00×  (${parse.toFixed(0)} ms)`);
   console.log(`  draw      bank tab, pending rows scored         ${bank.toFixed(2)}×  (target 0.2×)`);
   console.log(`  baseline  TextDecoder + line split (${rounds[0].lines} lines) 1.00×  (${decode.toFixed(1)} ms)`);

@@ -79,6 +79,18 @@ describe('receivables and bank matching', { skip, timeout: 240000 }, () => {
   });
 
   test('automatic matching, matching by hand, ignoring; a deleted payment puts its row back', async () => {
+    // On a wide screen each pending row is a grid line under the heads, its selector within its column.
+    const layout = await page.evaluate(() => {
+      const lefts = (els) => Array.from(els, (el) => Math.round(el.getBoundingClientRect().left));
+      const row = document.querySelector('.bank-table tbody tr');
+      const sel = row.querySelector('select').getBoundingClientRect();
+      const cell = row.cells[3].getBoundingClientRect();
+      return { width: innerWidth, heads: lefts(document.querySelectorAll('.bank-table thead th')), cells: lefts(row.cells), inside: sel.right <= cell.right + 1 };
+    });
+    assert.ok(layout.width > 720);
+    assert.equal(layout.heads.length, 5);
+    assert.deepEqual(layout.cells, layout.heads);
+    assert.ok(layout.inside);
     await page.click('[data-act="bankAutoAll"]');
     await toastText('2件を自動消込しました');
     let data = await stored();

@@ -177,6 +177,35 @@ test('scores and automatic choices', () => {
   assert.equal(old.score, 28 + 32 - 12);
 });
 
+test('a drawing reuses the last lookups only while what they were built from is unchanged', () => {
+  matchDoc();
+  // Rows found by number, name, reading, date alone and rest alone.
+  const rows = [['ﾌﾘｺﾐ ｶ)ﾐﾅﾄｼﾖｳｼﾞ', 33000], ['B-2026-i2', 100000], ['ﾌﾘｺﾐ ﾐﾅﾄﾍﾞﾂｹﾝ', 33000], ['B-9999', 42000], ['ｿﾗ食堂', 50000],
+    ['ﾀﾞﾚｶ', 1, '2025-09-10'], ['ﾀﾞﾚｶ', 42000, '2020-01-01']]
+    .map(([desc, amount, date]) => ({ id: 'b', date: date || '2026-04-10', amount, desc, status: 'pending' }));
+  const ranked = () => {
+    const idx = f('recvIndex')();
+    return plain(rows.map((r) => f('bankCands')(r, idx).map((c) => [c.inv.id, c.score])));
+  };
+  // Edits made in place, as the screens make them, between two drawings.
+  const edits = [
+    ['nothing', ''],
+    ['invoice number', "S.invoices[3].no = 'B-9999'"],
+    ['customer renamed', "S.customers[0].kana = 'ミナトベツケン'"],
+    ['invoice date', "S.invoices[0].date = '2025-09-01'"],
+    ['part payment', "S.payments.push({ id: 'p9', invoiceId: 'i2', amount: 58000, date: '2026-04-01' })"],
+    ['invoice paid', "S.payments.push({ id: 'p8', invoiceId: 'i3', amount: 50000, date: '2026-04-01' })"],
+    ['new invoice', "S.invoices.push(" + JSON.stringify(invoice('i6', 'c2', 42000)) + ')'],
+  ];
+  for (const [what, code] of edits) {
+    ranked(); // remembers the lookups of the document before the edit
+    if (code) page.run(code);
+    const reused = ranked();
+    page.run('RECV_SCORING = null');
+    assert.deepEqual(reused, ranked(), what);
+  }
+});
+
 test('applying: fee short settles, overpayment booked in full, automatic matching saves once', () => {
   matchDoc();
   const bank = [

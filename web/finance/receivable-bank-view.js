@@ -7,6 +7,8 @@ const BANK_CAND_OPTIONS = 6;
 /** Candidates a selector carries before it is opened: the best one, which is also any automatic choice. */
 const BANK_FIRST_OPTIONS = 1;
 const BANK_OTHER_OPTIONS = 40;
+/** The pending rows' columns; on wide screens each row is a grid of these widths. */
+const BANK_COLS = [['入金日', '11%'], ['摘要', '30%'], ['金額', '13%'], ['消込先の請求書', '34%'], ['', '12%']];
 
 function bankMapSelect(key, label) {
   const cur = RECV.map[key];
@@ -108,9 +110,11 @@ function bankPendingHTML(index) {
   const head = '<div class="card-head"><h3>未消込の入金</h3><span class="muted">' + pending.length + '件（自動判定 ' + autoN + '件）</span>' +
     (pending.length ? headBtn('自動消込をまとめて実行（' + autoN + '件）', 'bankAutoAll', '', 'primary sm') : '') + '</div>';
   if (!pending.length) return head + '<div class="card list-empty">未消込の入金はありません</div>';
-  return head + '<div class="card list-card scroll-x"><table class="list-table bank-table"><thead><tr><th>入金日</th><th>摘要</th><th>金額</th>' +
-    '<th>消込先の請求書</th><th></th></tr></thead><tbody>' + rows.join('') + '</tbody></table></div>' +
-    moreRowsLine('recvBank', pending.length, rows.length);
+  // A row out of sight is skipped whole: its cells are neither styled nor laid out until scrolled to.
+  return head + '<div class="card list-card scroll-x row-grid" style="--cols:' + BANK_COLS.map(([, w]) => w).join(' ') + '">' +
+    '<table class="list-table bank-table"><colgroup>' + BANK_COLS.map(([, w]) => '<col style="width:' + w + '">').join('') +
+    '</colgroup><thead><tr>' + BANK_COLS.map(([label]) => '<th>' + esc(label) + '</th>').join('') + '</tr></thead><tbody>' +
+    rows.join('') + '</tbody></table></div>' + moreRowsLine('recvBank', pending.length, rows.length);
 }
 
 /** The bank tab; `index` is the screen's index of open invoices when the caller has it. */

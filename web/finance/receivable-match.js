@@ -55,51 +55,97 @@ function recvIndex() {
   /** @type {Map<string, any>} */
   const custById = new Map();
   for (const c of coll('customers')) if (c && !custById.has(c.id)) custById.set(c.id, c);
-  /** @type {Map<string, {name:string, kana:string}>} */
-  const folded = new Map();
-  const foldedCust = (id) => {
-    let f = folded.get(id);
-    if (!f) {
-      const c = custById.get(id);
-      f = { name: c ? foldName(c.name) : '', kana: c ? foldName(c.kana) : '' };
-      folded.set(id, f);
-    }
-    return f;
-  };
   const open = [];
   for (const inv of coll('invoices')) {
     if (!inv) continue;
     const p = paid.get(inv.id) || 0;
     const rest = invoiceRest(inv, p);
     if (!(rest > 0)) continue;
-    const c = custById.get(inv.customerId);
-    open.push({ inv, paid: p, rest, cust: c ? String(c.name || '') : '', no: '', name: '', kana: '', day: NaN, folded: false, pos: open.length, mark: 0 });
+    const c = custById.get(inv.customerId) || null;
+    open.push({ inv, paid: p, rest, customer: c, cust: c ? String(c.name || '') : '', no: '', name: '', kana: '', day: NaN, folded: false, pos: open.length, mark: 0 });
   }
   const index = { open, forScoring, byId: new Map(open.map((e) => [e.inv.id, e])), look: null, stamp: 0 };
   /** Readies the entries and the lookups for scoring, once (again after a rest changed). */
   function forScoring() {
-    for (const e of open) {
-      if (e.folded) continue;
-      const f = foldedCust(e.inv.customerId);
-      e.no = foldNo(e.inv.no);
-      e.name = f.name;
-      e.kana = f.kana;
-      e.day = dayNumber(e.inv.date);
-      e.folded = true;
+    if (index.look) return open;
+    if (reuseScoring(open)) {
+      index.look = RECV_SCORING.look;
+      return open;
     }
-    if (!index.look) index.look = recvLookups(open);
+    foldEntries(open);
+    index.look = recvLookups(open);
+    RECV_SCORING = scoringSnapshot(open, index.look);
     return open;
   }
   return index;
 }
 
+function foldEntries(open) {
+  /** @type {Map<any, {name:string, kana:string}>} */
+  const folded = new Map();
+  for (const e of open) {
+    if (e.folded) continue;
+    let f = folded.get(e.customer);
+    if (!f) {
+      f = { name: e.customer ? foldName(e.customer.name) : '', kana: e.customer ? foldName(e.customer.kana) : '' };
+      folded.set(e.customer, f);
+    }
+    e.no = foldNo(e.inv.no);
+    e.name = f.name;
+    e.kana = f.kana;
+    e.day = dayNumber(e.inv.date);
+    e.folded = true;
+  }
+}
+
 /**
- * A map from each entry's text under `key` to the entries, the lengths of those texts,
- * and the pairs of first characters they start with (most places of a description
- * start no text, and a pair is checked without cutting a piece of the text).
+ * The last scoring lookups with what they were built from, position by position: the
+ * tab drawn again over the same open invoices, rests and customers' names reuses them
+ * instead of folding and sorting everything again.
+ * @type {any}
+ */
+var RECV_SCORING = null;
+
+function scoringSnapshot(open, look) {
+  return {
+    look,
+    raw: open.map((e) => ({
+      rest: e.rest, no: e.inv.no, date: e.inv.date, cn: e.customer ? e.customer.name : undefined, ck: e.customer ? e.customer.kana : undefined,
+      fno: e.no, fname: e.name, fkana: e.kana, day: e.day,
+    })),
+  };
+}
+
+/** True when the remembered lookups fit these entries; their folded texts are then copied in. */
+function reuseScoring(open) {
+  const memo = RECV_SCORING;
+  if (!memo || memo.raw.length !== open.length) return false;
+  for (let k = 0; k < open.length; k++) {
+    const e = open[k];
+    const r = memo.raw[k];
+    const c = e.customer;
+    if (r.rest !== e.rest || r.no !== e.inv.no || r.date !== e.inv.date ||
+      r.cn !== (c ? c.name : undefined) || r.ck !== (c ? c.kana : undefined)) return false;
+  }
+  for (let k = 0; k < open.length; k++) {
+    const e = open[k];
+    const r = memo.raw[k];
+    e.no = r.fno;
+    e.name = r.fname;
+    e.kana = r.fkana;
+    e.day = r.day;
+    e.folded = true;
+  }
+  return true;
+}
+
+/**
+ * A map from each entry's text under `key` to the entries' positions, the lengths of
+ * those texts, and the pairs of first characters they start with (most places of a
+ * description start no text, and a pair is checked without cutting a piece of the text).
  */
 function recvTextMap(open, key) {
-  /** @type {Map<string, any[]>} */
+  /** @type {Map<string, number[]>} */
   const map = new Map();
   const lens = new Set();
   const starts = new Set();
@@ -107,8 +153,8 @@ function recvTextMap(open, key) {
     const t = e[key];
     if (!t) continue;
     const list = map.get(t);
-    if (list) list.push(e);
-    else map.set(t, [e]);
+    if (list) list.push(e.pos);
+    else map.set(t, [e.pos]);
     lens.add(t.length);
     starts.add(t.length > 1 ? t.charCodeAt(0) * 65536 + t.charCodeAt(1) : t.charCodeAt(0));
   }
@@ -116,31 +162,34 @@ function recvTextMap(open, key) {
 }
 
 /**
- * What finds the entries that can score above 0 without scoring all of them: texts
- * contained in the description (looked up by every substring of a length some entry
- * has), dates within 90 days and rests near the amount (by binary search).
+ * What finds the entries that can score above 0 without scoring all of them, as
+ * positions in the open list: texts contained in the description (looked up by every
+ * substring of a length some entry has), dates within 90 days and rests near the
+ * amount (by binary search).
  */
 function recvLookups(open) {
+  const byDay = open.filter((e) => e.day === e.day).sort((a, b) => a.day - b.day);
+  const byRest = open.slice().sort((a, b) => a.rest - b.rest);
   return {
     no: recvTextMap(open, 'no'), name: recvTextMap(open, 'name'), kana: recvTextMap(open, 'kana'),
-    byDay: open.filter((e) => e.day === e.day).sort((a, b) => a.day - b.day),
-    byRest: open.slice().sort((a, b) => a.rest - b.rest),
+    byDay: byDay.map((e) => e.pos), days: byDay.map((e) => e.day),
+    byRest: byRest.map((e) => e.pos), rests: byRest.map((e) => e.rest),
   };
 }
 
-/** The first index in a sorted list whose value is at least v. */
-function lowerBound(list, v, of) {
+/** The first index in a sorted list of numbers whose value is at least v. */
+function lowerBound(list, v) {
   let lo = 0;
   let hi = list.length;
   while (lo < hi) {
     const mid = (lo + hi) >> 1;
-    if (of(list[mid]) < v) lo = mid + 1;
+    if (list[mid] < v) lo = mid + 1;
     else hi = mid;
   }
   return lo;
 }
 
-/** Calls visit once for every entry whose text under the map is contained in text. */
+/** Calls visit once for the position of every entry whose text under the map is contained in text. */
 function recvContained(text, tm, visit) {
   if (!tm.map.size) return;
   for (let i = 0; i < text.length; i++) {
@@ -149,7 +198,7 @@ function recvContained(text, tm, visit) {
     for (const L of tm.lens) {
       if (i + L > text.length) continue;
       const hit = tm.map.get(text.substr(i, L));
-      if (hit) for (const e of hit) visit(e);
+      if (hit) for (const p of hit) visit(p);
     }
   }
 }
@@ -162,20 +211,24 @@ function recvContained(text, tm, visit) {
  */
 function recvEachMaybe(index, desc, name, amount, day, visit, named) {
   const look = index.look;
+  const open = index.open;
   const stamp = ++index.stamp;
-  const once = (e) => { if (e.mark !== stamp) { e.mark = stamp; visit(e); } };
+  const once = (p) => {
+    const e = open[p];
+    if (e.mark !== stamp) { e.mark = stamp; visit(e); }
+  };
   recvContained(desc, look.no, once);
   recvContained(name, look.name, once);
   recvContained(name, look.kana, once);
   if (named) return;
   if (day === day) {
-    const byDay = look.byDay;
-    for (let k = lowerBound(byDay, day - 90, (e) => e.day); k < byDay.length && byDay[k].day <= day + 90; k++) once(byDay[k]);
+    const days = look.days;
+    for (let k = lowerBound(days, day - 90); k < days.length && days[k] <= day + 90; k++) once(look.byDay[k]);
   }
   const maxFee = Math.max(0, ...OB_CONFIG.transferFees);
   const hi = Math.max(amount / 0.97 + 2, amount + maxFee + 1);
-  const byRest = look.byRest;
-  for (let k = lowerBound(byRest, amount / 1.03 - 2, (e) => e.rest); k < byRest.length && byRest[k].rest <= hi; k++) once(byRest[k]);
+  const rests = look.rests;
+  for (let k = lowerBound(rests, amount / 1.03 - 2); k < rests.length && rests[k] <= hi; k++) once(look.byRest[k]);
 }
 
 /** The transfer fee a credit is short of the rest by, else 0. */
