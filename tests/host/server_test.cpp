@@ -11,6 +11,7 @@
 #include <set>
 #include <thread>
 
+#include "host/socket_calls.h"
 #include "store/path_text.h"
 #include "tests/common/sockets.h"
 #include "tests/host/running_server.h"
@@ -21,11 +22,13 @@ namespace fs = std::filesystem;
 
 constexpr const char* kJson = "application/json; charset=utf-8";
 
-// A plain socket holding a port, the way another program would.
+// A plain socket holding a port, the way another program would, or with the
+// server's own listening options.
 class PortHolder {
  public:
-  explicit PortHolder(int port) {
+  explicit PortHolder(int port, bool serverOptions = false) {
     fd_ = static_cast<int>(::socket(AF_INET, SOCK_STREAM, 0));
+    if (serverOptions) host::net::setListenOptions(static_cast<socket_t>(fd_));
     sockaddr_in a{};
     a.sin_family = AF_INET;
     a.sin_port = htons(static_cast<uint16_t>(port));
@@ -40,7 +43,9 @@ class PortHolder {
   bool held_ = false;
 };
 
-bool portFree(int port) { return PortHolder(port).held(); }
+// Whether the server could take the port: connections of earlier tests still
+// closing on it (TIME_WAIT) keep only a plain socket out.
+bool portFree(int port) { return PortHolder(port, true).held(); }
 
 TEST(Server, RoutesAnswerWithTheirStatusesAndHeaders) {
   RunningServer server;
