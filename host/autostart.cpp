@@ -1,12 +1,11 @@
 #include "host/autostart.h"
 
-#include <fstream>
-#include <sstream>
 
 #include "host/http_util.h"
 #include "host/platform.h"
 #include "store/atomic_file.h"
 #include "store/layout.h"
+#include "store/shared_reader.h"
 
 namespace orbela::host {
 
@@ -21,11 +20,9 @@ std::filesystem::path switchFile(const store::Store& store) {
 
 // Only an explicit "0" counts; a missing or unreadable file does not.
 bool switchedOff(const store::Store& store) {
-  std::ifstream in(switchFile(store));
-  if (!in) return false;
-  std::stringstream text;
-  text << in.rdbuf();
-  return trim(text.str()) == kSwitchedOff;
+  std::string text;
+  if (!store::readShared(switchFile(store), &text)) return false;
+  return trim(text) == kSwitchedOff;
 }
 
 }  // namespace

@@ -1,11 +1,10 @@
 #include "host/config.h"
 
 #include <cstdlib>
-#include <fstream>
-#include <sstream>
 
 #include "store/layout.h"
 #include "store/path_text.h"
+#include "store/shared_reader.h"
 
 namespace orbela::host::config {
 
@@ -34,11 +33,9 @@ std::filesystem::path tokenFile() {
 std::string tokenFromFile() {
   std::filesystem::path file = tokenFile();
   if (file.empty()) return {};
-  std::ifstream in(file, std::ios::binary);
-  if (!in) return {};
-  std::stringstream text;
-  text << in.rdbuf();
-  return trim(text.str());
+  std::string text;
+  if (!store::readShared(file, &text)) return {};
+  return trim(text);
 }
 }  // namespace
 

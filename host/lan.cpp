@@ -1,13 +1,12 @@
 #include "host/lan.h"
 
 #include <algorithm>
-#include <fstream>
-#include <sstream>
 
 #include "host/config.h"
 #include "host/http_util.h"
 #include "store/atomic_file.h"
 #include "store/layout.h"
+#include "store/shared_reader.h"
 
 namespace orbela::host {
 
@@ -44,11 +43,9 @@ std::vector<int> lanPortCandidates(int envPort, int savedPort) {
 }
 
 int savedLanPort(const store::Store& store) {
-  std::ifstream in(store.dir() / store::layout::kLanPortFile);
-  if (!in) return 0;
-  std::stringstream text;
-  text << in.rdbuf();
-  return config::parsePort(text.str());
+  std::string text;
+  if (!store::readShared(store.dir() / store::layout::kLanPortFile, &text)) return 0;
+  return config::parsePort(text);
 }
 
 void rememberLanPort(const store::Store& store, int port) {

@@ -5,7 +5,6 @@
 #include <simdjson.h>
 
 #include <algorithm>
-#include <fstream>
 #include <vector>
 
 #include "store/attachments.h"
@@ -13,6 +12,7 @@
 #include "store/json_check.h"
 #include "store/layout.h"
 #include "store/raw_json.h"
+#include "store/shared_reader.h"
 #include "store/temp_file.h"
 #include "store/time_stamp.h"
 #include "store/zip_reader.h"
@@ -38,25 +38,25 @@ bool nameFree(const fs::path& p) {
   return st.type() == fs::file_type::not_found;
 }
 
-ContentWriter fileContent(std::ifstream& in) {
+ContentWriter fileContent(SharedReader& in) {
   return [&in](const ByteSink& sink) {
     std::vector<char> buf(kFileChunk);
-    while (in) {
-      in.read(buf.data(), static_cast<std::streamsize>(buf.size()));
-      std::streamsize n = in.gcount();
-      if (n > 0 && !sink(std::string_view(buf.data(), static_cast<size_t>(n)))) {
+    for (uint64_t offset = 0;;) {
+      int64_t n = in.readAt(offset, buf.data(), buf.size());
+      if (n < 0) return Status::internal("read failed");
+      if (n == 0) return Status::ok();
+      offset += static_cast<uint64_t>(n);
+      if (!sink(std::string_view(buf.data(), static_cast<size_t>(n)))) {
         return Status::internal("write failed");
       }
     }
-    return in.bad() ? Status::internal("read failed") : Status::ok();
   };
 }
 
 Status readWholeFile(const fs::path& path, std::string* out) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return Status::internal("open " + pathText(path) + ": cannot read");
-  out->assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  if (in.bad()) return Status::internal("read " + pathText(path) + ": failed");
+  SharedReader in;
+  if (!in.open(path)) return Status::internal("open " + pathText(path) + ": cannot read");
+  if (!readAll(in, out)) return Status::internal("read " + pathText(path) + ": failed");
   return Status::ok();
 }
 
@@ -172,8 +172,8 @@ Status writeBackupZipRaw(const Store& store, std::string_view document, std::str
   (void)zip.addEntry(layout::kBackupInfoEntry, backupInfoText(version, localTime(now)));
   for (const AttFile& f : attList(store)) {
     if (zip.failed()) break;
-    std::ifstream in(store.attDir() / utf8Path(f.name), std::ios::binary);
-    if (!in) continue;  // gone since the listing
+    SharedReader in;
+    if (!in.open(store.attDir() / utf8Path(f.name))) continue;  // gone since the listing
     // A file that cannot be read to its end still ends its entry; the
     // archive goes on with the next one.
     (void)zip.addEntry(layout::kZipAttachmentDir + f.name, fileContent(in));

@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
+#include <string>
 
 namespace orbela::store {
 
@@ -23,5 +24,24 @@ class SharedReader {
  private:
   intptr_t handle_ = -1;
 };
+
+// The whole of an open file; false on a read error.
+inline bool readAll(SharedReader& in, std::string* out) {
+  out->clear();
+  std::string buf(64 * 1024, '\0');
+  for (;;) {
+    int64_t n = in.readAt(out->size(), buf.data(), buf.size());
+    if (n < 0) return false;
+    if (n == 0) return true;
+    out->append(buf.data(), static_cast<size_t>(n));
+  }
+}
+
+// A whole file; false when it cannot be opened or read.
+inline bool readShared(const std::filesystem::path& path, std::string* out) {
+  SharedReader in;
+  out->clear();
+  return in.open(path) && readAll(in, out);
+}
 
 }  // namespace orbela::store

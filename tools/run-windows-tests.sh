@@ -12,9 +12,12 @@ wineserver=$(command -v wineserver || echo "$(dirname "$wine")/wineserver")
 # Making the prefix takes a while; once, before the tests start their clocks.
 [ -f "$WINEPREFIX/system.reg" ] || "$wine" wineboot -i >/dev/null 2>&1
 # Every start of the executable writes the per-user Run value, which the
-# auto-start tests read back: those run alone, after the rest.
-(cd "$out" && ctest -j"${JOBS:-2}" --output-on-failure -E '^AutoStart')
+# auto-start tests read back, and opens its LAN listener on the first free
+# port from 8080, which the busy-port test counts on: those run alone, after
+# the rest.
+alone='^(AutoStart|Server\.BusyPort)'
+(cd "$out" && ctest -j"${JOBS:-2}" --output-on-failure -E "$alone")
 status=$?
-(cd "$out" && ctest --output-on-failure -R '^AutoStart') || status=1
+(cd "$out" && ctest --output-on-failure -R "$alone") || status=1
 "$wineserver" -k >/dev/null 2>&1 || true
 exit $status

@@ -10,4 +10,13 @@ export WINEDEBUG=${WINEDEBUG:--all}
 unset DISPLAY WAYLAND_DISPLAY
 wine=${WINE:-$(command -v wine64 || echo /usr/lib/wine/wine64)}
 mkdir -p "$WINEPREFIX"
-exec "$wine" "$@"
+# The first program of a Wine session starts wineserver and Wine's services,
+# and they keep that program's stderr open until the session ends: ctest would
+# wait for the end of a test's output until then. The program's stderr goes
+# to a file of its own instead, passed on when it ends.
+err=$(mktemp "$WINEPREFIX/stderr.XXXXXX")
+"$wine" "$@" 2>"$err"
+status=$?
+cat "$err" >&2
+rm -f "$err"
+exit $status

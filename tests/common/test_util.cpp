@@ -3,6 +3,7 @@
 #include <stdlib.h>
 
 #include <fstream>
+#include <iostream>
 #include <random>
 #include <sstream>
 #include <vector>
@@ -51,6 +52,19 @@ void writeFile(const fs::path& path, const std::string& bytes) {
   fs::create_directories(path.parent_path());
   std::ofstream out(path, std::ios::binary | std::ios::trunc);
   out << bytes;
+}
+
+void symlinkWhereSupported(const fs::path& target, const fs::path& link) {
+  std::error_code ec;
+  fs::create_symlink(target, link, ec);
+#ifdef _WIN32
+  if (ec == std::errc::function_not_supported) {
+    std::cout << "[   NOTE   ] no symbolic link " << link.filename() << ": " << ec.message()
+              << std::endl;
+    return;
+  }
+#endif
+  EXPECT_FALSE(ec) << "symbolic link " << link << ": " << ec.message();
 }
 
 TempDir::~TempDir() {

@@ -25,6 +25,12 @@ std::string readFile(const std::filesystem::path& path);
 // Writes the bytes, making the folders above the file first.
 void writeFile(const std::filesystem::path& path, const std::string& bytes);
 
+// A symbolic link at `link` to `target`, for tests that a listing leaves links
+// out; a failure fails the test. The Windows build's standard library makes no
+// links: there the test goes on without one and says so.
+void symlinkWhereSupported(const std::filesystem::path& target,
+                           const std::filesystem::path& link);
+
 // A fresh temporary directory that is removed with the object.
 class TempDir {
  public:

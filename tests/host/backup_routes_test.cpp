@@ -1,10 +1,12 @@
 // Backups and restores through the real executable.
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include <filesystem>
 #include <random>
 #include <regex>
 
+#include "store/path_text.h"
 #include "tests/host/running_server.h"
 #include "tests/store/zip_fixture.h"
 
@@ -113,20 +115,24 @@ TEST(BackupRoutes, ManualBackupsAreListedAndRestoredByName) {
   ASSERT_EQ(json->status, 200) << json->body;
   auto zip = c->Post("/api/backup-save", "", "text/plain");
   ASSERT_EQ(zip->status, 200) << zip->body;
-  const std::string dir = (s.dataDir() / "backup").string();
+  // Compared decoded: a Windows folder's backslashes are escaped in the reply.
+  const std::string dir = store::pathText(s.dataDir() / "backup");
   const std::regex saved(
       "\\{\"ok\":true,\"file\":\"data/backup/(manual-(json|full)-\\d{8}-\\d{6}\\.(json|zip))\","
       "\"name\":\"\\1\",\"size\":\\d+,\"dir\":\"(.*)\"\\}");
   std::smatch m;
   ASSERT_TRUE(std::regex_match(json->body, m, saved)) << json->body;
   EXPECT_EQ(m[2], "json");
-  EXPECT_EQ(m[4], dir);
+  EXPECT_EQ(nlohmann::json::parse(json->body).value("dir", ""), dir);
   const std::string jsonName = m[1];
   ASSERT_TRUE(std::regex_match(zip->body, m, saved)) << zip->body;
   EXPECT_EQ(m[2], "full");
   auto list = c->Get("/api/backup-list");
   ASSERT_EQ(list->status, 200);
-  EXPECT_EQ(list->body.find("{\"ok\":true,\"dir\":\"" + dir + "\",\"files\":["), 0u) << list->body;
+  EXPECT_EQ(list->body.find("{\"ok\":true,\"dir\":\""), 0u) << list->body;
+  const auto listed = nlohmann::json::parse(list->body);
+  EXPECT_EQ(listed.value("dir", ""), dir);
+  EXPECT_TRUE(listed["files"].is_array()) << list->body;
   for (const char* kind : {"\"kind\":\"json\"", "\"kind\":\"zip\"", "\"kind\":\"auto\""}) {
     EXPECT_NE(list->body.find(kind), std::string::npos) << kind;
   }
@@ -149,7 +155,7 @@ TEST(BackupRoutes, ManualBackupsAreListedAndRestoredByName) {
   const Case cases[] = {
       {"{\"name\":\"../outside.json\"}", "{\"error\":\"backup not found\"}"},
       {"{\"name\":\"..\\\\outside.json\"}", "{\"error\":\"backup not found\"}"},
-      {"{\"name\":\"" + s.dataDir().string() + "/outside.json\"}",
+      {nlohmann::json{{"name", store::pathText(s.dataDir() / "outside.json")}}.dump(),
        "{\"error\":\"backup not found\"}"},
       {"{\"name\":\"\"}", "{\"error\":\"backup not found\"}"},
       {"[\"x.json\"]", "{\"error\":\"bad request\"}"},

@@ -288,7 +288,15 @@ TEST(PatchRoute, SurvivesBeingKilledWhilePatching) {
     }
     std::vector<std::thread> threads;
     for (Device& device : devices) {
-      threads.emplace_back([&] { device.run(*server.client(), 1000); });
+      threads.emplace_back([&] {
+        auto client = server.client();
+        // A request the kill cuts off may never be answered nor closed (under
+        // Wine the killed server's end of a connection it was just handed
+        // stays open), and waiting long for it proves nothing: an unanswered
+        // request counts as in flight either way.
+        client->set_read_timeout(3, 0);
+        device.run(*client, 1000);
+      });
     }
     std::this_thread::sleep_for(std::chrono::milliseconds(20 + random() % 200));
     server.kill();

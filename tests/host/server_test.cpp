@@ -11,6 +11,7 @@
 #include <set>
 #include <thread>
 
+#include "host/socket_calls.h"
 #include "store/path_text.h"
 #include "tests/common/sockets.h"
 #include "tests/host/running_server.h"
@@ -21,11 +22,13 @@ namespace fs = std::filesystem;
 
 constexpr const char* kJson = "application/json; charset=utf-8";
 
-// A plain socket holding a port, the way another program would.
+// A plain socket holding a port, the way another program would, or with the
+// server's own listening options.
 class PortHolder {
  public:
-  explicit PortHolder(int port) {
+  explicit PortHolder(int port, bool serverOptions = false) {
     fd_ = static_cast<int>(::socket(AF_INET, SOCK_STREAM, 0));
+    if (serverOptions) host::net::setListenOptions(static_cast<socket_t>(fd_));
     sockaddr_in a{};
     a.sin_family = AF_INET;
     a.sin_port = htons(static_cast<uint16_t>(port));
@@ -40,7 +43,9 @@ class PortHolder {
   bool held_ = false;
 };
 
-bool portFree(int port) { return PortHolder(port).held(); }
+// Whether the server could take the port: connections of earlier tests still
+// closing on it (TIME_WAIT) keep only a plain socket out.
+bool portFree(int port) { return PortHolder(port, true).held(); }
 
 TEST(Server, RoutesAnswerWithTheirStatusesAndHeaders) {
   RunningServer server;
@@ -187,10 +192,14 @@ TEST(Server, TokenGuardsEveryRouteButHealth) {
 
 TEST(Server, BusyPortGivesTheNextAndIsRemembered) {
   PortHolder busy(8080);
-  int expected = 0;
-  for (int p = 8081; p <= 8099 && !expected; ++p) {
-    if (portFree(p)) expected = p;
-  }
+  // Looked up just before each start: servers of other tests come and go on these ports.
+  auto firstFree = [] {
+    for (int p = 8081; p <= 8099; ++p) {
+      if (portFree(p)) return p;
+    }
+    return 0;
+  };
+  int expected = firstFree();
   ASSERT_GT(expected, 0);
   fs::path dir = makeTempDir("port");
   {
@@ -207,6 +216,7 @@ TEST(Server, BusyPortGivesTheNextAndIsRemembered) {
   }
   // A saved port that is not a port is ignored.
   writeFile(dir / "data" / "lan-port.txt", "70000");
+  expected = firstFree();
   {
     RunningServer server(Env{}, dir);
     ASSERT_TRUE(server.started());
@@ -226,7 +236,13 @@ TEST(Server, UnloadableTlsFilesAreReportedNotSilent) {
   RunningServer server(Env{{"ORBELA_TLS_CERT", "/nonexistent/cert.pem"},
                         {"ORBELA_TLS_KEY", "/nonexistent/key.pem"}});
   ASSERT_TRUE(server.started()) << server.output();
+#ifdef ORBELA_NO_TLS
+  // A build without HTTPS says so instead of trying the files.
+  EXPECT_NE(server.output().find("HTTPS is not part of this build"), std::string::npos)
+      << server.output();
+#else
   EXPECT_NE(server.output().find("HTTPS could not start"), std::string::npos) << server.output();
+#endif
   auto info = server.client()->Get("/api/info");
   EXPECT_NE(info->body.find("\"lan\":[]"), std::string::npos) << info->body;
   EXPECT_NE(info->body.find("\"tls\":true"), std::string::npos);

@@ -121,15 +121,15 @@ TEST_F(AttachmentsTest, LookupStaysInsideTheFolder) {
 
 TEST_F(AttachmentsTest, ListingHoldsRegularVisibleFilesInNameOrder) {
   writeFile(store_.attDir() / "b.jpg", "bb");
-  writeFile(store_.attDir() / "B.jpg", "B");
+  writeFile(store_.attDir() / "C.jpg", "C");  // capitals first, by bytes
   writeFile(store_.attDir() / "a.pdf", "aaa");
   writeFile(store_.attDir() / ".partial.tmp", "xxxx");
   fs::create_directories(store_.attDir() / "sub");
   writeFile(store_.attDir() / "sub" / "c.jpg", "c");
-  fs::create_symlink(store_.dataFile(), store_.attDir() / "link.jpg");
+  orbela::testing::symlinkWhereSupported(store_.dataFile(), store_.attDir() / "link.jpg");
   std::vector<AttFile> files = attList(store_);
   ASSERT_EQ(files.size(), 3u);
-  EXPECT_EQ(files[0].name, "B.jpg");
+  EXPECT_EQ(files[0].name, "C.jpg");
   EXPECT_EQ(files[1].name, "a.pdf");
   EXPECT_EQ(files[2].name, "b.jpg");
   EXPECT_EQ(files[1].size, 3);

@@ -4,6 +4,8 @@
 
 #include <chrono>
 #include <filesystem>
+#include <optional>
+#include <random>
 #include <set>
 
 #include "store/time_stamp.h"
@@ -147,7 +149,7 @@ TEST_F(BackupTest, ZipHoldsTheDocumentTheInfoAndEveryVisibleAttachmentInOrder) {
   writeFile(store_.attDir() / "a.pdf", "ay");
   writeFile(store_.attDir() / ".c.jpg.tmp", "partial");
   writeFile(store_.attDir() / "sub" / "d.jpg", "nested");
-  fs::create_symlink(store_.dataFile(), store_.attDir() / "e.jpg");
+  orbela::testing::symlinkWhereSupported(store_.dataFile(), store_.attDir() / "e.jpg");
   out.clear();
   ASSERT_OK(writeBackupZipRaw(store_, kDoc, "1.46", sink, now));
   entries = readZip(out);
@@ -164,6 +166,35 @@ TEST_F(BackupTest, ZipHoldsTheDocumentTheInfoAndEveryVisibleAttachmentInOrder) {
   ASSERT_OK(saveManualZip(store_, "1.46", &saved));
   EXPECT_EQ(saved.size, static_cast<int64_t>(fs::file_size(store_.bakDir() / saved.name)));
   EXPECT_EQ(readZip(readFile(store_.bakDir() / saved.name)).size(), 4u);
+}
+
+// An attachment being copied into an archive may still be deleted meanwhile
+// (on Windows a reader must allow it), and the archive is still finished.
+TEST_F(BackupTest, AnAttachmentBeingZippedCanBeDeleted) {
+  // Content that does not compress, so that the archive is written out while
+  // the file is still being read.
+  std::mt19937 random(3);
+  std::string content(1 << 20, '\0');
+  for (char& c : content) c = static_cast<char>(random());
+  writeFile(store_.attDir() / "a.pdf", content);
+  std::optional<std::error_code> removed;
+  std::string out;
+  auto sink = [&](std::string_view piece) {
+    // The first piece that holds the entry's name is written while it is read.
+    if (!removed && piece.find("attachments/a.pdf") != std::string_view::npos) {
+      removed.emplace();
+      fs::remove(store_.attDir() / "a.pdf", *removed);
+    }
+    out.append(piece);
+    return true;
+  };
+  ASSERT_OK(writeBackupZipRaw(store_, kDoc, "1.46", sink, 1741335302));
+  ASSERT_TRUE(removed.has_value());
+  EXPECT_FALSE(*removed) << removed->message();
+  EXPECT_FALSE(fs::exists(store_.attDir() / "a.pdf"));
+  std::vector<CraftedEntry> entries = readZip(out);
+  ASSERT_EQ(entries.size(), 3u);
+  EXPECT_TRUE(entries[2].content == content);
 }
 
 TEST_F(BackupTest, RestoreTakesOnlySafeAttachmentsAndChecksTheDocument) {
