@@ -1,6 +1,5 @@
 #include "host/autostart.h"
 
-
 #include "host/http_util.h"
 #include "host/platform.h"
 #include "store/atomic_file.h"
