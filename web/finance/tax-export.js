@@ -16,20 +16,42 @@ function setTaxMonth(month) {
   render();
 }
 
-function monthRecords(name, month) {
-  const out = [];
-  // A whole month ("2025-03") is a prefix of its dates: no slice of every date of ten years.
+/** Whether a date lies in the month ("2025-03"). */
+function inMonthTest(month) {
+  // A whole month is a prefix of its dates: no slice of every date of ten years.
   const whole = typeof month === 'string' && month.length === 7;
-  for (const r of coll(name)) {
-    if (!r) continue;
-    const d = r.date;
-    if (whole && typeof d === 'string' ? d.startsWith(month) : monthOf(d) === month) out.push(r);
-  }
+  return (d) => (whole && typeof d === 'string' ? d.startsWith(month) : monthOf(d) === month);
+}
+
+function monthRecords(name, month) {
+  const inMonth = inMonthTest(month);
+  const out = [];
+  for (const r of coll(name)) if (r && inMonth(r.date)) out.push(r);
   return byDate(out);
 }
 
-function taxStats(month) {
-  const invoices = monthRecords('invoices', month);
+/**
+ * The month's invoices and payments by date, and the invoices those payments settle
+ * (whatever month they are of, by id), found in one pass over the invoices: a screen
+ * that needs both figures and rows reads them once.
+ */
+function taxMonthRecords(month) {
+  const payments = monthRecords('payments', month);
+  const wanted = new Set(payments.map((p) => p.invoiceId));
+  const inMonth = inMonthTest(month);
+  /** @type {Map<string, any>} */
+  const settled = new Map();
+  const invoices = [];
+  for (const inv of coll('invoices')) {
+    if (!inv) continue;
+    if (inMonth(inv.date)) invoices.push(inv);
+    if (wanted.has(inv.id) && !settled.has(inv.id)) settled.set(inv.id, inv);
+  }
+  return { invoices: byDate(invoices), payments, settled };
+}
+
+function taxStats(month, recs) {
+  const { invoices, payments } = recs || taxMonthRecords(month);
   const s = { invoices, s10: 0, s8: 0, s0: 0, t10: 0, t8: 0, tot: 0, paid: 0, payCount: 0, taxTotal: 0, net: 0 };
   for (const inv of invoices) {
     const t = invoiceTotals(inv);
@@ -40,7 +62,7 @@ function taxStats(month) {
     s.t8 += t.tax[8];
     s.tot += t.total;
   }
-  for (const p of monthRecords('payments', month)) {
+  for (const p of payments) {
     s.paid += parseNum(p.amount);
     s.payCount++;
   }
@@ -72,18 +94,13 @@ function voucherTaxRows(v) {
   return rows;
 }
 
-function taxEntries(month) {
+function taxEntries(month, recs) {
+  const { invoices, payments, settled } = recs || taxMonthRecords(month);
   const acc = accountOf();
   const names = customerNames();
-  /** @type {Map<string, any>} */
-  const invoices = new Map();
-  const payments = monthRecords('payments', month);
-  // Only the invoices the month's payments settle, whatever month they are of.
-  const settled = new Set(payments.map((p) => p.invoiceId));
-  for (const inv of coll('invoices')) if (inv && settled.has(inv.id) && !invoices.has(inv.id)) invoices.set(inv.id, inv);
   const rows = [];
-  monthRecords('invoices', month).forEach((inv, i) => rows.push(...voucherTaxRows(salesVoucher(inv, i + 1, acc, names))));
-  payments.forEach((p, i) => rows.push(...voucherTaxRows(paymentVoucher(p, i + 1, acc, invoices, names))));
+  invoices.forEach((inv, i) => rows.push(...voucherTaxRows(salesVoucher(inv, i + 1, acc, names))));
+  payments.forEach((p, i) => rows.push(...voucherTaxRows(paymentVoucher(p, i + 1, acc, settled, names))));
   return rows;
 }
 

@@ -46,8 +46,9 @@ function taxPreviewCard(rows) {
 
 function taxBodyHTML() {
   const month = taxMonthSel();
-  const s = taxStats(month);
-  const rows = taxEntries(month);
+  const recs = taxMonthRecords(month);
+  const s = taxStats(month, recs);
+  const rows = taxEntries(month, recs);
   return '<div class="stat-grid">' +
     statCard('対象月 請求額', num(s.tot), '円', `${num(s.invoices.length)}件`, '') +
     statCard('消費税（仮受）', num(s.taxTotal), '円', `10% ${num(s.t10)}／8% ${num(s.t8)}`, 'k2') +
