@@ -73,10 +73,19 @@ function custSubjectCell(name, subject) {
  */
 function listTable(cols, rows, foot, emptyHTML, underHTML) {
   if (!rows.length) return '<div class="card list-empty">' + emptyHTML + '</div>';
-  return '<div class="card list-card"><table class="list-table"><colgroup>' +
-    cols.map(([, w]) => '<col style="width:' + w + '">').join('') + '</colgroup><thead><tr>' +
-    cols.map(([label]) => '<th>' + esc(label) + '</th>').join('') + '</tr></thead><tbody>' +
+  return '<div class="card list-card"><table class="list-table">' + listTableHead(cols) + '<tbody>' +
     rows.join('') + '</tbody>' + (foot || '') + '</table></div>' + (underHTML || '');
+}
+
+/** A list table's column widths and heads, from its [label, width] columns. */
+function listTableHead(cols) {
+  return '<colgroup>' + cols.map(([, w]) => '<col style="width:' + w + '">').join('') + '</colgroup><thead><tr>' +
+    cols.map(([label]) => '<th>' + esc(label) + '</th>').join('') + '</tr></thead>';
+}
+
+/** The style attribute of a .row-grid box: the widths its rows lay their cells out in on wide screens. */
+function rowGridStyle(cols) {
+  return ' style="--cols:' + cols.map(([, w]) => w).join(' ') + '"';
 }
 
 /**

@@ -111,10 +111,8 @@ function bankPendingHTML(index) {
     (pending.length ? headBtn('自動消込をまとめて実行（' + autoN + '件）', 'bankAutoAll', '', 'primary sm') : '') + '</div>';
   if (!pending.length) return head + '<div class="card list-empty">未消込の入金はありません</div>';
   // A row out of sight is skipped whole: its cells are neither styled nor laid out until scrolled to.
-  return head + '<div class="card list-card scroll-x row-grid" style="--cols:' + BANK_COLS.map(([, w]) => w).join(' ') + '">' +
-    '<table class="list-table bank-table"><colgroup>' + BANK_COLS.map(([, w]) => '<col style="width:' + w + '">').join('') +
-    '</colgroup><thead><tr>' + BANK_COLS.map(([label]) => '<th>' + esc(label) + '</th>').join('') + '</tr></thead><tbody>' +
-    rows.join('') + '</tbody></table></div>' + moreRowsLine('recvBank', pending.length, rows.length);
+  return head + '<div class="card list-card scroll-x row-grid"' + rowGridStyle(BANK_COLS) + '><table class="list-table bank-table">' +
+    listTableHead(BANK_COLS) + '<tbody>' + rows.join('') + '</tbody></table></div>' + moreRowsLine('recvBank', pending.length, rows.length);
 }
 
 /** The bank tab; `index` is the screen's index of open invoices when the caller has it. */

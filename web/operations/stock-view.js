@@ -138,10 +138,10 @@ function viewStock() {
     filterSelect('stock', 'cat', stockCatOptions(), f.cat || 'all') +
     '<button type="button" class="btn sm" data-act="goto" data-val="items">商品マスタ</button></div>' +
     // Both tables' rows are grids of their columns: a row out of sight is skipped whole.
-    '<div id="list-stock" class="row-grid" style="--cols:' + STOCK_COLS.map(([, w]) => w).join(' ') + '">' +
+    '<div id="list-stock" class="row-grid"' + rowGridStyle(STOCK_COLS) + '>' +
     stockListHTML() + '</div></div>' +
     '<div class="card stock-card"><h3>入出庫履歴</h3>' +
     '<p class="list-note">期間・種別・商品で絞り込めます（最大200件表示）</p>' + moveToolbarHTML() +
-    '<div id="list-stockMoves" class="row-grid" style="--cols:' + MOVE_COLS.map(([, w]) => w).join(' ') + '">' +
+    '<div id="list-stockMoves" class="row-grid"' + rowGridStyle(MOVE_COLS) + '>' +
     stockMoveTableHTML(200) + '</div></div>';
 }
